@@ -1,0 +1,114 @@
+// Tile codes (also frame numbers of the tile sheet), card kinds, motion
+// states, screen states and the named sheet frames the rules use.
+#pragma once
+
+namespace zp {
+
+enum : int {
+    tile_void = 0,
+    tile_floor = 1,
+    tile_wall = 2,
+    tile_block = 3,
+    tile_crate = 4,
+    tile_pit = 5,
+    tile_rollers = 6,
+    tile_door_closed = 7,
+    tile_door_open = 12,
+    tile_rotator_left = 13,
+    tile_rotator_right = 14,
+    tile_pit_filled = 15,
+    tile_laser_up = 21,
+    tile_laser_right = 22,
+    tile_laser_down = 23,
+    tile_laser_left = 24,
+    tile_slider_up = 26,
+    tile_slider_right = 27,
+    tile_slider_down = 28,
+    tile_slider_left = 29,
+    tile_shock_down = 31,
+    tile_shock_up_play = 35,  // the up cannon's code during a game
+    tile_shock_up = 36,       // ... as stored in board files and the editor
+    tile_shock_right = 39,
+    tile_shock_left = 43,
+    tile_beam_v = 47,
+    tile_beam_h = 51,
+    tile_shock_off = 55,      // 55..58: housings drawn while the shock is off
+    tile_edge = 59,           // 59..62
+    tile_corner = 63,         // 63..66
+    tile_debris = 83,
+    tile_p1_start = 84,
+    tile_p2_start = 85,
+    tile_p1_charge = 86,
+    tile_p2_charge = 87,
+    tile_edge_corner = 107,   // 107..110
+};
+
+// Named frames of the tile sheet.
+enum : int {
+    frame_ring = 16,
+    frame_shield = 17,
+    frame_laser = 25,
+    frame_robot_green = 88,
+    frame_shot_green = 91,
+    frame_robot_blue = 92,
+    frame_shot_blue = 95,
+    frame_puff = 97,
+    frame_fire = 98,
+    frame_cursor = 106,
+    sheet_frames = 111,
+};
+
+// Command cards.
+enum : int {
+    prom_fwd3 = 1,
+    prom_fwd2 = 2,
+    prom_fwd1 = 3,
+    prom_back1 = 4,
+    prom_back2 = 5,
+    prom_uturn = 6,
+    prom_right = 7,
+    prom_left = 8,
+    prom_fire = 9,
+    prom_shield = 10,
+    prom_wait2 = 11,
+    prom_wait1 = 12,
+};
+
+// Motion states of a robot.
+enum : int {
+    run_normal = 0,
+    run_falling = 1,
+    run_rolling = 2,
+    run_destroyed = 3,
+    run_sliding = 4,
+};
+
+// Screens.
+enum : int {
+    state_game = 2,
+    state_pause = 3,
+    state_menu = 4,
+    state_editor = 5,
+    state_board_select = 6,
+};
+
+// Phases of a game.
+enum : int {
+    phase_deal = 0,
+    phase_program = 1,
+    phase_execute = 2,
+    phase_hazards = 3,
+    phase_game_over = 4,
+};
+
+// Editor modes.
+enum : int {
+    edit_plot = 0,
+    edit_file = 1,
+    edit_select = 2,
+    edit_clear = 3,
+    edit_load = 4,
+    edit_save = 5,
+};
+
+}  // namespace zp

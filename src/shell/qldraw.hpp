@@ -1,0 +1,25 @@
+// The drawing-state object: blend, alpha, rotation and scale in one call,
+// the scale remembered for centring text; image frames and text.
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.hpp"
+
+namespace zp {
+
+struct qldraw_tag {
+    explicit qldraw_tag(Platform& pf) : pf_(&pf) {}
+
+    float txt_xs = 0.0f;
+    float txt_ys = 0.0f;
+
+    int sip(int blend, float alpha, float rotation, float xs, float ys);
+    int i3d(ImageId img, float x, float y, int frame, float sep, float turn);
+    int t3d(std::string_view text, float x, float y, float sep, int centred);
+
+private:
+    Platform* pf_;
+};
+
+}  // namespace zp
