@@ -6,19 +6,20 @@ dealing riffle has one flick per dealt card."""
 import numpy as np
 
 import instruments as ins
-from synth import (SR, convolve, env, filt, fm, harmonic, make_ir, midi_hz,
-                   n_of, noise, note, perc, place, pulse, saw, sine, svf)
+from synth import (SR, convolve, env, fade_tail, filt, fm, harmonic, make_ir,
+                   midi_hz, n_of, noise, note, perc, place, pulse, saw, sine, svf)
 
 ROOM = make_ir(0.9, 0.55, seed=7, predelay=0.008, tone=7000.0)
 HALL = make_ir(2.2, 1.6, seed=8, predelay=0.02, tone=6000.0)
 
 
 def _buf(seconds):
-    return np.zeros(n_of(seconds))
+    """Room for the sound plus its tails; make_sounds trims the silence."""
+    return np.zeros(n_of(seconds + 2.5))
 
 
 def _at(buf, sig, when, gain=1.0):
-    return place(buf, np.asarray(sig) * gain, n_of(when))
+    return place(buf, fade_tail(sig, 0.004) * gain, n_of(when))
 
 
 def _wet(x, ir, mix):
@@ -208,7 +209,7 @@ def runproms():
     """Confirm: two quick bright tones."""
     buf = _buf(0.3)
     for when, nm, d, g in ((0.0, "a5", 0.045, 0.8), (0.055, "e6", 0.09, 1.0)):
-        n = n_of(d + 0.12)
+        n = n_of(d + 0.4)
         t = np.arange(n) / SR
         f = midi_hz(note(nm))
         tone = fm(f, n, 2.0, 1.2 * np.exp(-t / 0.03)) * perc(n, 0.002, d * 0.8 + 0.02)
@@ -227,11 +228,11 @@ def _blip(f0, f1, dur, dark):
 
 
 def promon():
-    return _wet(_blip(740.0, 1480.0, 0.055, 0.0), ROOM, 0.1)
+    return _wet(_at(_buf(0.1), _blip(740.0, 1480.0, 0.055, 0.0), 0.0), ROOM, 0.1)
 
 
 def promoff():
-    return _wet(_blip(1180.0, 590.0, 0.055, 1.0), ROOM, 0.1)
+    return _wet(_at(_buf(0.1), _blip(1180.0, 590.0, 0.055, 1.0), 0.0), ROOM, 0.1)
 
 
 def slctboard():
@@ -254,7 +255,7 @@ def bdinvalid():
         n = n_of(0.15)
         tone = pulse(f, n, 0.5) + pulse(f * 1.035, n, 0.35) + 0.5 * saw(f * 0.5, n)
         tone = filt(tone, [("lp", 2400.0, 0.9), ("peak", 800.0, 1.0, 5.0)])
-        tone = tone * env(n, [(0, 0), (0.004, 1.0), (0.12, 0.85), (0.15, 0.0)])
+        tone = np.tanh(1.8 * tone / np.max(np.abs(tone))) * env(n, [(0, 0), (0.004, 1.0), (0.12, 0.85), (0.15, 0.0)])
         _at(buf, tone, when, 1.0)
     return _wet(buf, ROOM, 0.1)
 

@@ -7,8 +7,8 @@ import functools
 
 import numpy as np
 
-from synth import (SR, adsr, env, filt, fm, harmonic, midi_hz, n_of, noise,
-                   perc, pulse, saw, sine, triangle)
+from synth import (SR, adsr, env, fade_tail, filt, fm, harmonic, midi_hz, n_of,
+                   noise, perc, pulse, saw, sine, triangle)
 
 
 def cached(fn):
@@ -16,7 +16,7 @@ def cached(fn):
     caller can spoil it for the next one."""
     @functools.lru_cache(maxsize=None)
     def inner(*args, **kw):
-        out = fn(*args, **kw)
+        out = fade_tail(fn(*args, **kw))
         out.flags.writeable = False
         return out
     return functools.wraps(fn)(inner)
@@ -72,7 +72,7 @@ def brass(midi, dur, vel=1.0, release=0.2):
 def bell(midi, vel=1.0, decay=1.2):
     """Soft FM bell with an inharmonic 3.5:1 shimmer that fades first."""
     f = float(midi_hz(midi))
-    n = n_of(decay * 3.0)
+    n = n_of(decay * 5.0)
     t = _t(n)
     e = perc(n, 0.002, decay)
     shimmer = fm(f, n, 3.5, 1.4 * np.exp(-t / (decay * 0.35))) * np.exp(-t / (decay * 0.5))
@@ -175,7 +175,7 @@ def stab(midi, dur, vel=1.0):
 
 @cached
 def kick(vel=1.0, tone=1.0, decay=0.32):
-    n = n_of(decay * 2.5)
+    n = n_of(decay * 4.5)
     t = _t(n)
     f = 46.0 * tone + 130.0 * tone * np.exp(-t / 0.035)
     body = sine(f, n) * perc(n, 0.001, decay)
@@ -185,7 +185,7 @@ def kick(vel=1.0, tone=1.0, decay=0.32):
 
 @cached
 def snare(vel=1.0, seed=21, decay=0.14):
-    n = n_of(decay * 3.0)
+    n = n_of(decay * 5.0)
     t = _t(n)
     tone = (sine(190.0 * (1 + 0.3 * np.exp(-t / 0.01)), n) + 0.5 * sine(330.0, n)) * perc(n, 0.001, 0.05)
     hiss = filt(noise(n, seed), [("hp", 1200.0, 0.7), ("lp", 9000.0, 0.7), ("peak", 4500.0, 1.0, 4.0)])
@@ -227,7 +227,7 @@ def shaker(vel=1.0, seed=51):
 @cached
 def tom(midi, vel=1.0):
     f = float(midi_hz(midi))
-    n = n_of(0.5)
+    n = n_of(0.9)
     t = _t(n)
     body = sine(f * (1.0 + 0.6 * np.exp(-t / 0.03)), n) * perc(n, 0.001, 0.18)
     skin = filt(noise(n, 61), [("bp", 2.5 * f, 1.0)]) * perc(n, 0.001, 0.03)

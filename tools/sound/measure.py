@@ -88,22 +88,44 @@ def seam(x):
     }
 
 
-def spectrogram_png(path, x, width=900, height=300, fmax=16000.0):
-    """A picture to look at: time across, frequency (log) up, dB as colour."""
-    from PIL import Image
+def spectrogram_png(path, x, width=900, height=300, fmax=18000.0):
+    """A picture to look at: a level strip (dBFS, -60 to 0) over a
+    spectrogram (log frequency 30 Hz to fmax, grid at 100 Hz, 1 kHz, 10 kHz;
+    80 dB of range under the loudest bin)."""
+    from PIL import Image, ImageDraw
 
     x = np.atleast_2d(np.asarray(x, dtype=float)).mean(axis=0)
-    nfft = 2048
-    hop = max(64, (len(x) - nfft) // width) if len(x) > nfft else 64
-    xs = np.pad(x, (0, nfft))
-    frames = [xs[i:i + nfft] * np.hanning(nfft) for i in range(0, len(x), hop)]
-    spec = np.abs(np.fft.rfft(np.array(frames), axis=1)) + 1e-9
-    lev = 20 * np.log10(spec / (nfft / 4))
+    n = len(x)
+    nfft = 2048 if n > 4 * SR else (1024 if n > SR // 2 else 512)
+    hop = max(16, n // width)
+    xs = np.pad(x, (nfft // 2, nfft))
+    win = np.hanning(nfft)
+    frames = np.array([xs[i:i + nfft] * win for i in range(0, n, hop)])
+    lev = 20 * np.log10(np.abs(np.fft.rfft(frames, axis=1)) / (nfft / 4) + 1e-9)
     freqs = np.fft.rfftfreq(nfft, 1 / SR)
     rows = np.geomspace(30.0, fmax, height)[::-1]
     img = np.array([np.interp(rows, freqs, fr) for fr in lev]).T
-    v = np.clip((img + 100.0) / 100.0, 0.0, 1.0)
-    rgb = np.stack([np.clip(3 * v - 1.2, 0, 1), np.clip(3 * v - 0.6, 0, 1) * v,
-                    np.clip(1.5 * v, 0, 1) * (1 - v) + v * v], axis=-1)
-    pic = Image.fromarray((rgb * 255).astype(np.uint8)).resize((width, height))
+    v = np.clip((img - img.max() + 80.0) / 80.0, 0.0, 1.0)
+    stops = np.array([[0, 0, 4], [40, 10, 90], [150, 30, 120], [230, 90, 40],
+                      [250, 200, 60], [255, 255, 230]], dtype=float)
+    pos = v * (len(stops) - 1)
+    lo = np.floor(pos).astype(int).clip(0, len(stops) - 2)
+    fr = (pos - lo)[..., None]
+    rgb = stops[lo] * (1 - fr) + stops[lo + 1] * fr
+    spec = Image.fromarray(rgb.astype(np.uint8)).resize((width, height))
+    strip_h = 60
+    pic = Image.new("RGB", (width, height + strip_h), (20, 20, 24))
+    pic.paste(spec, (0, strip_h))
+    d = ImageDraw.Draw(pic)
+    for f in (100.0, 1000.0, 10000.0):
+        y = strip_h + int(height * (1 - np.log(f / 30.0) / np.log(fmax / 30.0)))
+        d.line([(0, y), (width, y)], fill=(90, 200, 90))
+    cols = np.array_split(np.abs(x), width)
+    for c, seg in enumerate(cols):
+        if len(seg):
+            pk = 20 * np.log10(seg.max() + 1e-9)
+            rms = 10 * np.log10(np.mean(seg ** 2) + 1e-12)
+            for val, colr in ((pk, (120, 160, 255)), (rms, (255, 255, 255))):
+                h = int(np.clip((val + 60.0) / 60.0, 0, 1) * (strip_h - 2))
+                d.line([(c, strip_h - 1), (c, strip_h - 1 - h)], fill=colr)
     pic.save(path)

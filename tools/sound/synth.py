@@ -345,6 +345,37 @@ def pad_to(x, n):
     return out
 
 
+def limit(x, ceiling, release=0.08, look=0.0015):
+    """Look-ahead peak limiter for one-shots: the gain falls just before a
+    peak that would pass the ceiling and recovers over `release` seconds.
+    Offline, so the look-ahead needs no delay."""
+    from numpy.lib.stride_tricks import sliding_window_view
+
+    x = np.asarray(x, dtype=float)
+    w = max(2, n_of(look))
+    need = np.minimum(1.0, ceiling / np.maximum(np.abs(x), 1e-12))
+    padded = np.pad(need, (w, w), constant_values=1.0)
+    g = sliding_window_view(padded, 2 * w + 1).min(axis=1).tolist()
+    c = 1.0 / max(1.0, release * SR)
+    prev = 1.0
+    for i, gi in enumerate(g):
+        prev = min(gi, prev + (1.0 - prev) * c)
+        g[i] = prev
+    g = np.array(g)
+    kernel = np.ones(w) / w
+    g = np.convolve(np.pad(g, (w // 2, w - 1 - w // 2), mode="edge"), kernel, mode="valid")
+    return x * g
+
+
+def fade_tail(x, seconds=0.008):
+    """Bring the last few ms down to zero so a note never ends on a step."""
+    x = np.array(x, dtype=float, copy=True)
+    m = min(n_of(seconds), x.shape[-1])
+    if m > 0:
+        x[..., -m:] *= 0.5 + 0.5 * np.cos(np.pi * (np.arange(m) + 1) / m)
+    return x
+
+
 def softclip(x, drive=1.0):
     """Stateless tanh saturation, normalised so small signals pass unchanged."""
     return np.tanh(drive * x) / drive

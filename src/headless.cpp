@@ -1,0 +1,2 @@
+// Headless runner: being written.
+int main() { return 1; }

@@ -1,0 +1,212 @@
+// The 30 built-in boards: well-formed, fair to both robots, and winnable by
+// each robot under the game's own card steps and rules.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "play/board.hpp"
+#include "play/robots.hpp"
+#include "play/tiles.hpp"
+#include "shell/game.hpp"
+#include "support/test_game.hpp"
+
+namespace zp {
+namespace {
+
+using cells_t = std::array<std::pair<int, int>, 100>;
+
+cells_t load_standard(Game& g, int n) {
+    board_tag::load_board(g, n, 0);
+    cells_t c{};
+    for (int i = 0; i < 100; ++i) c[i] = {g.board_cells[i].tile1, g.board_cells[i].tile2};
+    return c;
+}
+
+const std::set<int> editor_codes = {1,  2,  3,  4,  5,  6,  7,  12, 13, 14, 21, 22, 23, 24,
+                                    26, 27, 28, 29, 31, 36, 39, 43, 47, 51, 59, 60, 61, 62,
+                                    63, 64, 65, 66, 107, 108, 109, 110, 84, 85, 86, 87};
+const std::set<int> overlays = {3, 4, 13, 14};
+
+// How each code changes when the board is turned half round or mirrored,
+// with green's pads and blue's swapped.
+enum class sym { point, left_right, top_bottom };
+
+int transform(int code, sym s) {
+    static const std::map<int, int> pads = {{84, 85}, {85, 84}, {86, 87}, {87, 86}};
+    if (auto it = pads.find(code); it != pads.end()) return it->second;
+    // up, right, down, left families
+    static const std::vector<std::array<int, 4>> dirs = {
+        {26, 27, 28, 29},  // sliders
+        {21, 22, 23, 24},  // laser cannons
+        {36, 39, 31, 43},  // shock cannons
+    };
+    for (const auto& d : dirs) {
+        for (int k = 0; k < 4; ++k) {
+            if (d[k] != code) continue;
+            switch (s) {
+                case sym::point: return d[(k + 2) % 4];
+                case sym::left_right: return (k == 1 || k == 3) ? d[(k + 2) % 4] : code;
+                case sym::top_bottom: return (k == 0 || k == 2) ? d[(k + 2) % 4] : code;
+            }
+        }
+    }
+    // Floor lips: 59 top, 60 bottom, 61 left, 62 right; corners 63 bottom-left,
+    // 64 bottom-right, 65 top-left, 66 top-right; L pieces 107 left+bottom,
+    // 108 right+bottom, 109 top+left, 110 top+right.
+    static const std::map<int, std::array<int, 3>> lips = {
+        // code: {point, left_right, top_bottom}
+        {59, {60, 59, 60}},    {60, {59, 60, 59}},    {61, {62, 62, 61}},    {62, {61, 61, 62}},
+        {63, {66, 64, 65}},    {64, {65, 63, 66}},    {65, {64, 66, 63}},    {66, {63, 65, 64}},
+        {107, {110, 108, 109}}, {108, {109, 107, 110}}, {109, {108, 110, 107}}, {110, {107, 109, 108}},
+    };
+    if (auto it = lips.find(code); it != lips.end()) return it->second[static_cast<int>(s)];
+    // Rotators keep their turning sense under a half turn; a mirror reverses it.
+    if (s != sym::point && (code == 13 || code == 14)) return code == 13 ? 14 : 13;
+    return code;
+}
+
+bool symmetric(const cells_t& c, sym s) {
+    for (int r = 0; r < 10; ++r) {
+        for (int col = 0; col < 10; ++col) {
+            int r2 = r, c2 = col;
+            if (s == sym::point || s == sym::top_bottom) r2 = 9 - r;
+            if (s == sym::point || s == sym::left_right) c2 = 9 - col;
+            const auto [a1, a2] = c[10 * r + col];
+            const auto [b1, b2] = c[10 * r2 + c2];
+            if (transform(a1, s) != b1 || transform(a2, s) != b2) return false;
+        }
+    }
+    return true;
+}
+
+class StandardBoards : public ::testing::Test {
+protected:
+    test::TestGame tg{test::media::full};
+    Game& g = tg.game();
+};
+
+TEST_F(StandardBoards, AreWellFormedAndFair) {
+    for (int n = 1; n <= 30; ++n) {
+        SCOPED_TRACE("board " + std::to_string(n));
+        ASSERT_EQ(g.pf.embedded("maps\\zantiple\\board" + std::to_string(n) + ".dat").size(), 800u);
+        const cells_t c = load_standard(g, n);
+        std::map<int, int> pads;
+        for (const auto& [t1, t2] : c) {
+            EXPECT_TRUE(t1 == 0 || editor_codes.count(t1)) << t1;
+            if (t2 != 0) {
+                EXPECT_TRUE(overlays.count(t2)) << t2;
+                EXPECT_EQ(t1, 1) << "overlay " << t2 << " must lie on plain floor";
+            }
+            EXPECT_FALSE(overlays.count(t1)) << "overlay code " << t1 << " in the floor layer";
+            if (t1 >= 84 && t1 <= 87) pads[t1]++;
+        }
+        for (int pad = 84; pad <= 87; ++pad) EXPECT_EQ(pads[pad], 1) << "pad " << pad;
+        EXPECT_TRUE(symmetric(c, sym::point) || symmetric(c, sym::left_right) || symmetric(c, sym::top_bottom));
+    }
+}
+
+TEST_F(StandardBoards, BoardOneIsTheClassicLayout) {
+    // floor*1000 + overlay, row by row
+    const int expect[10][10] = {
+        {1, 1, 1, 1, 61, 62, 1, 1, 1, 1},
+        {84, 1, 7, 1, 61, 62, 1, 12, 1, 86},
+        {1, 1, 1, 1, 107, 108, 1, 1, 1, 1},
+        {110, 1, 28, 1003, 2, 2, 2, 1, 1, 109},
+        {62, 6, 1, 1, 1004, 5, 1, 1, 6, 61},
+        {62, 6, 1, 1, 5, 1004, 1, 1, 6, 61},
+        {108, 1, 1, 2, 2, 2, 1003, 26, 1, 107},
+        {1, 1, 1, 1, 109, 110, 1, 1, 1, 1},
+        {87, 1, 12, 1, 61, 62, 1, 7, 1, 85},
+        {1, 1, 1, 1, 61, 62, 1, 1, 1, 1},
+    };
+    const cells_t c = load_standard(g, 1);
+    for (int r = 0; r < 10; ++r) {
+        for (int col = 0; col < 10; ++col) {
+            const int e = expect[r][col];
+            const int e1 = e >= 1000 ? 1 : e;
+            const int e2 = e >= 1000 ? e - 1000 : 0;
+            EXPECT_EQ(c[10 * r + col].first, e1) << "row " << r << " col " << col;
+            EXPECT_EQ(c[10 * r + col].second, e2) << "row " << r << " col " << col;
+        }
+    }
+}
+
+// Breadth-first search over (cell, heading): each step is one marked card run
+// by the game's own frame step on a freshly prepared board, with the hazard
+// cycle not running and the other robot out of play.
+struct search_state {
+    int cell;
+    int heading;  // 0, 90, 180, 270
+    bool operator<(const search_state& o) const {
+        return cell != o.cell ? cell < o.cell : heading < o.heading;
+    }
+};
+
+enum class outcome { rests, wins, lost };
+
+outcome run_card(Game& g, int board, int robot, search_state from, int card, search_state& to) {
+    g.player_mode = robot;  // 0 "1-green", 1 "1-blue"
+    board_tag::load_board(g, board, 0);
+    player_tag::new_game(g);
+    board_tag::init_board(g);
+    player_tag::reset_proms(g);
+    player_tag::reset_prctrs(g);
+    player_tag& p = g.players[robot];
+    p.x = static_cast<float>(cell_x(from.cell % 10));
+    p.y = static_cast<float>(cell_y(from.cell / 10));
+    p.rot = from.heading;
+    p.spin = 0;
+    p.prom[0] = card;
+    p.promset[0] = 1;
+    g.play_phase = phase_execute;
+    for (int frame = 0; frame < 1000; ++frame) {
+        player_tag::update_all(g, 1);
+        if (g.play_phase == phase_game_over) return outcome::wins;
+        if (g.died_flags[robot] != 0) return outcome::lost;
+        if (g.players[0].prdone == 1 && g.players[1].prdone == 1) break;
+    }
+    const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
+    if ((px - 113) % 46 != 0 || (py - 33) % 46 != 0) return outcome::lost;
+    to.cell = 10 * ((py - 33) / 46) + (px - 113) / 46;
+    to.heading = ((p.rot % 360) + 360) % 360;
+    return outcome::rests;
+}
+
+bool can_win(Game& g, int board, int robot) {
+    board_tag::load_board(g, board, 0);
+    const int pad = robot == 0 ? tile_p1_start : tile_p2_start;
+    int start = -1;
+    for (int i = 0; i < 100; ++i) {
+        if (g.board_cells[i].tile1 == pad) start = i;
+    }
+    if (start < 0) return false;
+    const int heading = cell_y(start / 10) <= 240 ? 180 : 0;
+    std::set<search_state> seen{{start, heading}};
+    std::vector<search_state> queue{{start, heading}};
+    const int cards[] = {prom_fwd1, prom_back1, prom_left, prom_right};
+    for (size_t q = 0; q < queue.size(); ++q) {
+        for (const int card : cards) {
+            search_state next{};
+            const outcome o = run_card(g, board, robot, queue[q], card, next);
+            if (o == outcome::wins) return true;
+            if (o == outcome::rests && seen.insert(next).second) queue.push_back(next);
+        }
+    }
+    return false;
+}
+
+TEST_F(StandardBoards, EachRobotCanReachItsChargePad) {
+    for (int n = 1; n <= 30; ++n) {
+        for (int robot = 0; robot < 2; ++robot) {
+            EXPECT_TRUE(can_win(g, n, robot)) << "board " << n << (robot == 0 ? " green" : " blue");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zp
