@@ -50,13 +50,13 @@ BOARD1 = """
 """
 
 PAD_SWAP = {84: 85, 85: 84, 86: 87, 87: 86}
-ROT180 = dict(PAD_SWAP, **{26: 28, 28: 26, 27: 29, 29: 27, 21: 23, 23: 21, 22: 24, 24: 22,
+ROT180 = {**PAD_SWAP, 26: 28, 28: 26, 27: 29, 29: 27, 21: 23, 23: 21, 22: 24, 24: 22,
                           31: 36, 36: 31, 39: 43, 43: 39, 59: 60, 60: 59, 61: 62, 62: 61,
-                          63: 66, 66: 63, 64: 65, 65: 64, 107: 110, 110: 107, 108: 109, 109: 108})
-MIRROR_LR = dict(PAD_SWAP, **{27: 29, 29: 27, 22: 24, 24: 22, 39: 43, 43: 39, 61: 62, 62: 61,
-                             63: 64, 64: 63, 65: 66, 66: 65, 107: 108, 108: 107, 109: 110, 110: 109})
-MIRROR_TB = dict(PAD_SWAP, **{26: 28, 28: 26, 21: 23, 23: 21, 31: 36, 36: 31, 59: 60, 60: 59,
-                             63: 65, 65: 63, 64: 66, 66: 64, 107: 109, 109: 107, 108: 110, 110: 108})
+                          63: 66, 66: 63, 64: 65, 65: 64, 107: 110, 110: 107, 108: 109, 109: 108}
+MIRROR_LR = {**PAD_SWAP, 27: 29, 29: 27, 22: 24, 24: 22, 39: 43, 43: 39, 61: 62, 62: 61,
+                             63: 64, 64: 63, 65: 66, 66: 65, 107: 108, 108: 107, 109: 110, 110: 109}
+MIRROR_TB = {**PAD_SWAP, 26: 28, 28: 26, 21: 23, 23: 21, 31: 36, 36: 31, 59: 60, 60: 59,
+                             63: 65, 65: 63, 64: 66, 66: 64, 107: 109, 109: 107, 108: 110, 110: 108}
 # A mirror reverses a rotator's turning sense; a half turn keeps it.
 SYMMETRIES = (
     ("point", lambda r, c: (N - 1 - r, N - 1 - c), ROT180, {}),
@@ -175,7 +175,7 @@ def laser_lane_errors(cells):
 
 # ---------------------------------------------------------------- motion model
 
-DEAD, WIN, OK = "dead", "win", "ok"
+DEAD, WIN, OK, LOOP = "dead", "win", "ok", "loop"
 
 
 class Model:
@@ -254,7 +254,7 @@ class Model:
                 return OK, i, ex
             if res != OK:
                 return res, i, ex
-        return DEAD, i, ex      # carried round in a loop for ever
+        return LOOP, i, ex      # carried round for ever: the game would never settle
 
     def move(self, i, h, n, back, ex):
         d = (h + 2) % 4 if back else h
@@ -285,11 +285,11 @@ class Model:
              ("back1", 1, True), ("back2", 2, True))
 
     def successors(self, state):
+        """(card, result, next state) for every card; deaths come as DEAD."""
         i, h, ex = state
         for name, n, back in self.CARDS:
             res, j, ex2 = self.move(i, h, n, back, ex)
-            if res != DEAD:
-                yield name, res, (j, h, ex2)
+            yield name, res, (j, h, ex2)
         for name, dh in (("left", 3), ("right", 1), ("uturn", 2)):
             yield name, OK, (i, (h + dh) % 4, ex)
         if self.shoot:
@@ -305,6 +305,8 @@ class Model:
         while queue:
             state = queue.popleft()
             for name, res, nxt in self.successors(state):
+                if res in (DEAD, LOOP):
+                    continue
                 if res == WIN:
                     path = [name]
                     s = state
@@ -318,6 +320,38 @@ class Model:
                         return None, ["search too large"]
                     queue.append(nxt)
         return None, None
+
+    def risk(self):
+        """Share of moving cards, over every state the robot can reach, that
+        destroy it: a rough measure of how unforgiving the board is."""
+        start = self.initial()
+        seen = {start}
+        queue = deque([start])
+        moves = deaths = 0
+        while queue:
+            state = queue.popleft()
+            for name, res, nxt in self.successors(state):
+                if name in ("left", "right", "uturn", "fire"):
+                    pass
+                else:
+                    moves += 1
+                    deaths += res in (DEAD, LOOP)
+                if res == OK and nxt not in seen:
+                    seen.add(nxt)
+                    queue.append(nxt)
+        return deaths / moves if moves else 0.0
+
+
+def loop_errors(cells):
+    """Rollers and sliders that could carry a robot round for ever."""
+    m = Model(cells, 0)
+    errs = []
+    for i in range(100):
+        for d in range(4):
+            if m.settle(i, d, m.initial()[2])[0] == LOOP:
+                errs.append(f"row {i // N} col {i % N}: a robot arriving heading {90 * d} "
+                            f"is carried round for ever")
+    return errs
 
 
 # ---------------------------------------------------------------- self test
@@ -357,7 +391,7 @@ def self_test():
         ("own charge pad wins mid-card", {(5, 3): 86}, (3, False), False, WIN, (5, 3)),
         ("own start pad is floor", {(5, 3): 84}, (1, False), False, OK, (5, 3)),
         ("sliders facing each other never let go", {(5, 3): 27, (5, 4): 29},
-         (1, False), False, DEAD, None),
+         (1, False), False, LOOP, None),
         ("a block is a wall when pushing is off", {(5, 3): (1, 3)}, (1, False), False, DEAD, None),
         ("a block pushed into a pit fills it", {(5, 3): (1, 3), (5, 4): 5},
          (2, False), True, OK, (5, 4)),
@@ -411,6 +445,7 @@ def main():
         if sym is None:
             errs.append("not symmetric (point or mirror, pads swapped)")
         errs += laser_lane_errors(cells)
+        errs += loop_errors(cells)
         info = []
         if not any(e.endswith("want 1") for e in errs):
             for robot, name in ((0, "green"), (1, "blue")):
@@ -432,6 +467,8 @@ def main():
                             info.append(f"{name}: {' '.join(path)}")
                 if lens:
                     info.append(f"{name} {min(lens)}-{max(lens)} cards")
+                if robot == 0:
+                    info.append(f"risk {100 * Model(cells, 0).risk():.0f}% cards")
         status = "ok " if not errs else "BAD"
         print(f"board {n:2d}: {status} {sym or '-':18s} {'; '.join(i for i in info if ' cards' in i)}")
         if verbose:

@@ -313,6 +313,25 @@ def convolve(x, ir, circular=False):
     return np.fft.irfft(np.fft.rfft(x, nfft) * np.fft.rfft(ir, nfft), nfft)[..., :m]
 
 
+def pingpong(x, delay, first, feedback, tone, spread=1.0):
+    """Circular stereo echo: taps alternate left and right, each a `delay`
+    of samples after the last, `feedback` quieter and darker (low-pass at
+    `tone`). Computed in the frequency domain over the loop, so the echoes
+    of the last bars land on the first ones exactly as they will when the
+    tune loops."""
+    x = np.asarray(x, dtype=float)
+    n = x.shape[-1]
+    X = np.fft.rfft(x, n)
+    z = np.exp(-1j * TAU * np.arange(n // 2 + 1) * delay / n)
+    h = response([("lp", tone, 0.6), ("hp", 250.0, 0.6)], n)
+    a = feedback * h * z
+    base = first * h * z / (1.0 - a * a)
+    left = np.fft.irfft(X * base, n)
+    right = np.fft.irfft(X * base * a, n)
+    mid = 0.5 * (left + right)
+    return np.array([mid + spread * (left - mid), mid + spread * (right - mid)])
+
+
 def place(buf, sig, start, circular=False):
     """Add sig into buf at sample `start`; circular wraps past the end."""
     n = buf.shape[-1]

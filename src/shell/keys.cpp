@@ -1,0 +1,86 @@
+// Keys that move between screens from outside the screens (close, Escape,
+// Space / joystick button 1), and holding still while another program is active.
+#include "shell/keys.hpp"
+
+#include "play/robots.hpp"
+#include "play/tiles.hpp"
+#include "shell/game.hpp"
+#include "shell/sound.hpp"
+
+namespace zp {
+
+namespace {
+
+void flush_input(Game& g) {
+    g.pf.flush_keys();
+    g.pf.flush_mouse();
+}
+
+void to_main_menu(Game& g) {
+    g.credits_scroll_x = 548;
+    g.game_state = state_menu;
+    g.pf.move_mouse(310, 168);
+}
+
+void pause_game(Game& g) {
+    g.credits_scroll_x = 548;
+    g.game_state = state_pause;
+    g.pf.move_mouse(310, 168);
+    g.pf.channel_stop(g.music_channel);
+    play_music(g, tune_title);
+    flush_input(g);
+}
+
+void on_escape(Game& g) {
+    switch (g.game_state) {
+        case state_menu: g.quit_requested = 1; break;
+        case state_pause:
+            to_main_menu(g);
+            player_tag::set_status(g, 0, 2, 0);
+            player_tag::set_status(g, 1, 2, 0);
+            flush_input(g);
+            break;
+        case state_game: pause_game(g); break;
+        case state_board_select:
+            to_main_menu(g);
+            flush_input(g);
+            break;
+        default: break;
+    }
+}
+
+void on_space(Game& g) {
+    if (g.game_state == state_game) {
+        pause_game(g);
+    } else if (g.game_state == state_pause) {
+        g.game_state = state_game;
+        g.pf.channel_stop(g.music_channel);
+        play_music(g, tune_play);
+        flush_input(g);
+    }
+}
+
+}  // namespace
+
+void check_keys(Game& g) {
+    if (g.pf.close_requested()) g.quit_requested = 1;
+    // The editor and the game-over screen read Escape and Space themselves.
+    if (g.game_state == state_editor || g.play_phase == phase_game_over) return;
+
+    if (g.pf.key_hits(key_escape) != 0) on_escape(g);
+
+    int space = g.pf.key_hits(key_space);
+    if (space == 0) space = g.pf.joy_hits(1);
+    if (space != 0) on_space(g);
+}
+
+void check_suspend(Game& g) {
+    if (!g.pf.suspended()) return;
+    const bool was_playing = g.pf.channel_playing(g.music_channel);
+    if (was_playing) g.pf.channel_pause(g.music_channel);
+    // Blocks on events rather than spinning: nothing runs meanwhile anyway.
+    while (g.pf.suspended()) g.pf.wait_event();
+    if (was_playing) g.pf.channel_resume(g.music_channel);
+}
+
+}  // namespace zp
