@@ -72,9 +72,6 @@ class Geo:
                                          math.sin(math.radians(heading))))
         return self._copy(self.x * c + self.y * s, -self.x * s + self.y * c)
 
-    def shifted(self, dx, dy):
-        return self._copy(self.x - dx, self.y - dy)
-
     def mirrored_x(self):
         return self._copy(-self.x, self.y)
 
@@ -169,22 +166,9 @@ def union(*ds):
     return np.minimum.reduce(ds)
 
 
-def intersect(*ds):
-    return np.maximum.reduce(ds)
-
-
-def subtract(a, b):
-    return np.maximum(a, -b)
-
-
 def cover(d, soft=1.0):
     """Anti-aliased coverage of a distance field (1 inside, 0 outside)."""
     return np.clip(0.5 - d / soft, 0.0, 1.0)
-
-
-def hard(d):
-    """Coverage without anti-aliasing: pixel centre inside or not."""
-    return (d < 0.0).astype(np.float64)
 
 
 # ----------------------------------------------------------------- lighting
@@ -284,11 +268,6 @@ class Layer:
         self.c = np.zeros((h, w, 3))
         self.a = np.zeros((h, w))
 
-    def copy(self):
-        out = Layer(self.w, self.h)
-        out.c, out.a = self.c.copy(), self.a.copy()
-        return out
-
     def fill(self, cov, colour):
         """Lay a colour (one colour or a per-pixel array) over the layer."""
         cov = np.clip(np.broadcast_to(cov, (self.h, self.w)), 0.0, 1.0)
@@ -319,12 +298,6 @@ class Layer:
     def colour(self):
         """Straight (not premultiplied) colour."""
         return self.c / np.maximum(self.a, 1e-9)[..., None]
-
-    def turned(self, quarter_turns_clockwise):
-        out = Layer(self.w, self.h)
-        out.c = np.rot90(self.c, -quarter_turns_clockwise, axes=(0, 1)).copy()
-        out.a = np.rot90(self.a, -quarter_turns_clockwise, axes=(0, 1)).copy()
-        return out
 
 
 def flatten(layer, floor_level=6):

@@ -155,6 +155,15 @@ def assemble(frames):
     return sheet
 
 
+def cut(sheet):
+    """The frames as the game cuts them out of the sheet."""
+    frames = {}
+    for i in range(FRAME_COUNT):
+        x, y = frame_origin(i)
+        frames[i] = sheet[y:y + FRAME, x:x + FRAME]
+    return frames
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--out", default=DEFAULT_OUT, help="PNG to write")
@@ -162,12 +171,12 @@ def main(argv=None):
     args = ap.parse_args(argv)
 
     frames = build_frames()
-    problems = check(frames)
+    sheet = assemble(frames)
+    problems = check(cut(sheet))
     if problems:
         for p in problems:
             print("sheet1: " + p, file=sys.stderr)
         return 1
-    sheet = assemble(frames)
     out = os.path.normpath(args.out)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     Image.fromarray(sheet, "RGB").save(out, compress_level=9)

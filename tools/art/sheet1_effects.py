@@ -11,7 +11,7 @@ import math
 
 import numpy as np
 
-from common_draw import (Geo, Layer, Rand, bevel, cover, fbm, mix, ramp, rgb,
+from common_draw import (Geo, Layer, Rand, bevel, cover, fbm, ramp, rgb,
                          sd_circle, sd_px_box, union, value_noise)
 
 
@@ -21,16 +21,16 @@ def ring():
     L = Layer()
     r = g.radius()
     ang = g.angle()
-    band = np.abs(r - 14.0) - 2.0
+    band = np.abs(r - 14.5) - 1.5
     breaks = np.zeros_like(r)
-    for centre in (20.0, 95.0, 160.0, 250.0, 310.0):
+    for centre in (40.0, 170.0, 285.0):
         da = np.abs(((ang - centre) + 180.0) % 360.0 - 180.0)
-        breaks = np.maximum(breaks, (da < 6.0) * 1.0)
+        breaks = np.maximum(breaks, (da < 7.0) * 1.0)
     shape = (band < 0.0) & (breaks < 0.5)
-    inner = np.clip(1.0 - (r - 12.0) / 4.0, 0.0, 1.0)
-    flicker = value_noise(ang / 12.0, r * 0.3, 1.0, seed=16)
-    level = 0.62 + 0.25 * inner + 0.13 * flicker
-    L.fill(shape * 1.0, rgb(255, 250, 238) * level[..., None])
+    inner = np.clip(1.0 - (r - 13.0) / 3.0, 0.0, 1.0)
+    flicker = value_noise(ang / 10.0, r * 0.3, 1.0, seed=16)
+    level = 0.74 + 0.18 * inner + 0.08 * flicker
+    L.fill(shape * 1.0, rgb(255, 246, 222) * level[..., None])
     return L
 
 
@@ -90,12 +90,12 @@ def fire(step):
         level = np.exp(-(r / 4.0) ** 2) + 0.4 * np.exp(-r / 4.5)
         level = level * (r < 14.0)
         return np.clip(level, 0.0, 1.0)[..., None] * rgb(255, 255, 255)[None, None, :]
-    radius = 9.0 + 1.8 * step
+    radius = 13.0 + 1.3 * step
     turb = fbm(g.x / radius * 9.0 + 40.0 * step, g.y / radius * 9.0 + 13.0 * step,
                4.0, seed=980 + step, octaves=3)
-    heat = (1.0 - r / radius) * 1.5 + (turb - 0.5) * 1.1
-    core_cooling = (step / 7.0) * 0.9 * np.exp(-(r / (radius * 0.55)) ** 2)
-    heat = (heat - core_cooling) * (1.08 - 0.11 * step)
+    heat = (1.0 - r / radius) * 1.9 + (turb - 0.5) * 1.2
+    core_cooling = (step / 7.0) * 0.8 * np.exp(-(r / (radius * 0.5)) ** 2)
+    heat = (heat - core_cooling) * (1.15 - 0.08 * step)
     heat = np.clip(heat, 0.0, 1.0) * (r < 22.5)
     return ramp(FIRE, heat)
 

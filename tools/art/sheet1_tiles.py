@@ -11,7 +11,7 @@ import math
 import numpy as np
 
 from common_draw import (Geo, Layer, Rand, bevel, cover, facing, fbm, groove,
-                         hard, mix, rgb, sd_arc, sd_box, sd_circle,
+                         mix, rgb, sd_arc, sd_box, sd_circle,
                          sd_polygon, sd_polyline, sd_px_box, union,
                          value_noise)
 
@@ -68,9 +68,9 @@ def floor_layer(seed=0):
     lx = x - (cx + 0.5) * 7.6
     ly = y - (cy + 0.5) * 7.6
     alt = ((cx + cy) % 2) * 2 - 1
-    dash = np.hypot(np.clip(lx * 0.7071 + alt * ly * 0.7071, -1.6, 1.6)
-                    - (lx * 0.7071 + alt * ly * 0.7071),
-                    -lx * 0.7071 * alt + ly * 0.7071) - 0.75
+    along = (lx + alt * ly) / math.sqrt(2.0)
+    across = (ly - alt * lx) / math.sqrt(2.0)
+    dash = np.hypot(along - np.clip(along, -1.6, 1.6), across) - 0.75
     L.fill(1.0, base)
     L.shade(1.0 + 0.12 * cover(dash) * (0.5 + facing(dash)))
     plate = sd_px_box(g, 1, 1, 44, 44, r=1.0)
@@ -162,7 +162,7 @@ def crate():
                 + 0.15 * np.cos(plank_row * 2.1))
     L.fill(cover(outer), plank * 0.8)
     L.fill(cover(inner), plank)
-    gaps = (np.abs(((y - 9.0) % 7.0) - 0.0) < 0.8) & (inner < 0)
+    gaps = (((y - 9.0) % 7.0) < 0.8) & (inner < 0)
     L.fill(gaps * 1.0, rgb(70, 42, 18))
     horizontal = np.abs(g.y) > np.abs(g.x + 0.5 * np.sign(g.x))
     frame_wood = np.where(horizontal[..., None],
@@ -279,8 +279,8 @@ def rollers():
             t = np.clip(across / 4.0, -1.0, 1.0)
             cyl = np.sqrt(np.clip(1.0 - t * t, 0.0, 1.0))
             shine = np.exp(-((t + 0.35) / 0.25) ** 2)
-            col = rgb(70, 75, 84) + (rgb(150, 156, 166) - rgb(70, 75, 84)) * cyl[..., None]
-            col = col + rgb(90, 90, 90) * shine[..., None]
+            col = rgb(52, 56, 64) + (rgb(112, 118, 128) - rgb(52, 56, 64)) * cyl[..., None]
+            col = col + rgb(70, 70, 70) * shine[..., None]
             L.fill(cover(box), col)
             L.fill(cover(np.abs(box + 0.5) - 0.5), rgb(22, 24, 27))
     L.fill(cover(np.abs(tray + 0.5) - 0.5), OUTLINE)
@@ -446,8 +446,8 @@ def arcs(layer, gl, paths, strength=1.0):
     d = np.full(gl.x.shape, np.inf)
     for path in paths:
         d = np.minimum(d, sd_polyline(gl, path))
-    glow = (ARC_GLOW[None, None, :] * (0.75 * np.exp(-d / 2.6))[..., None]
-            + ARC_HALO[None, None, :] * (0.55 * np.exp(-d / 1.1))[..., None])
+    glow = (ARC_GLOW[None, None, :] * (0.5 * np.exp(-d / 2.0))[..., None]
+            + ARC_HALO[None, None, :] * (0.5 * np.exp(-d / 1.0))[..., None])
     layer.glow(glow * strength)
     layer.fill(cover(d - 0.55), ARC_CORE)
     return d
@@ -482,8 +482,8 @@ def shock_cannon(code, phase):
         paths.append(bolt_path(rand, (ex + 3.5 * math.sin(a), ey - 3.5 * math.cos(a)),
                                (ex + 7.0 * math.sin(a + 0.6), ey - 7.0 * math.cos(a + 0.6)),
                                1.5, depth=2))
-    halo = np.exp(-np.maximum(sd_circle(gl, ex, ey, 4.6), 0.0) / 3.0)
-    L.glow(ARC_GLOW[None, None, :] * (0.5 * halo)[..., None])
+    halo = np.exp(-np.maximum(sd_circle(gl, ex, ey, 4.6), 0.0) / 2.5)
+    L.glow(ARC_GLOW[None, None, :] * (0.35 * halo)[..., None])
     arcs(L, gl, paths)
     return L
 

@@ -115,8 +115,9 @@ def check(name, src, dec, is_tune):
     if not is_tune and max(s["first"], s["last"]) > 0.01:
         problems.append(f"edges not silent ({s['first']:.3f}, {s['last']:.3f})")
     if is_tune:
-        sm = seam(dec)
-        if sm["step"] > sm["p999_step"] or sm["seam_d2"] > 1.5 * sm["p999_d2"]:
+        sm = seam(dec, np.atleast_2d(src))
+        if (sm["step"] > sm["p999_step"] or sm["seam_d2"] > max(1.5 * sm["p999_d2"], 1.5 * sm["src_seam_d2"])
+                or sm["seam_err"] > sm["max_err"]):
             problems.append(f"loop seam rough: {sm}")
     return problems
 
@@ -163,10 +164,11 @@ def main():
         print(f"{name + '.ogg':<16}{s['channels']:>3}{s['seconds']:>9.3f}{s['peak_db']:>11.2f}"
               f"{s['rms_db']:>10.2f}{s['lufs']:>8.2f}{ogg.stat().st_size / 1024:>7.1f}  {digest}")
         if is_tune:
-            sm = seam(dec)
-            print(f"{'':16}loop seam step {sm['step']:.4f} (median step {sm['median_step']:.4f}, "
-                  f"99.9% {sm['p999_step']:.4f}); seam 2nd diff {sm['seam_d2']:.4f} "
-                  f"(99.9% {sm['p999_d2']:.4f})")
+            sm = seam(dec, src)
+            print(f"{'':16}loop seam: step {sm['step']:.4f} (median {sm['median_step']:.4f}, "
+                  f"99.9% {sm['p999_step']:.4f}); 2nd diff {sm['seam_d2']:.4f} "
+                  f"(source {sm['src_seam_d2']:.4f}, body 99.9% {sm['p999_d2']:.4f}); "
+                  f"coding error at the ends {sm['seam_err']:.4f} (body max {sm['max_err']:.4f})")
         for p in check(name, src, dec, is_tune):
             print(f"{'':16}FAIL: {p}")
             failed = True

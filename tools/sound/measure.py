@@ -68,24 +68,37 @@ def stats(x):
     }
 
 
-def seam(x):
+def seam(x, src=None, span=512):
     """How the end of a loop meets its start, compared with the rest.
-    Returns the sample step across the seam, the typical (median) and the
-    99.9th-percentile steps elsewhere, and the largest second difference
-    around the seam against the 99.9th percentile of second differences:
-    a click shows as a seam figure far above the body's."""
+
+    step: the sample step across the seam, beside the median and 99.9th
+    percentile steps within the file. d2: the largest second difference
+    within 32 samples either side of the seam, beside the 99.9th percentile
+    elsewhere (a click shows as a spike there). Given the source, also the
+    largest coding error within `span` samples of the seam against the
+    99.9th percentile of the error in the body: an encoder that handles the
+    file's ends badly shows there even when the music itself has an onset
+    at the seam."""
     x = np.atleast_2d(np.asarray(x, dtype=float))
     d1 = np.abs(np.diff(x, axis=1))
     wrap = np.concatenate([x[:, -32:], x[:, :32]], axis=1)
-    d2w = np.abs(np.diff(wrap, 2, axis=1)).max()
     d2 = np.abs(np.diff(x, 2, axis=1))
-    return {
+    out = {
         "step": float(np.max(np.abs(x[:, 0] - x[:, -1]))),
         "median_step": float(np.median(d1)),
         "p999_step": float(np.percentile(d1, 99.9)),
-        "seam_d2": float(d2w),
+        "seam_d2": float(np.abs(np.diff(wrap, 2, axis=1)).max()),
         "p999_d2": float(np.percentile(d2, 99.9)),
     }
+    if src is not None:
+        err = np.abs(x - np.atleast_2d(src))
+        ends = np.concatenate([err[:, :span], err[:, -span:]], axis=1)
+        srcw = np.concatenate([src[:, -32:], src[:, :32]], axis=1)
+        out["src_seam_d2"] = float(np.abs(np.diff(srcw, 2, axis=1)).max())
+        out["seam_err"] = float(ends.max())
+        out["p999_err"] = float(np.percentile(err[:, span:-span], 99.9))
+        out["max_err"] = float(err[:, span:-span].max())
+    return out
 
 
 def spectrogram_png(path, x, width=900, height=300, fmax=18000.0):
