@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zp {
@@ -78,6 +79,18 @@ public:
     // Up to n bytes; returns how many were read (0 at the end).
     virtual size_t read(uint8_t* dst, size_t n) = 0;
     virtual bool write(const uint8_t* src, size_t n) = 0;
+};
+
+// Bytes in memory: reads from `pos` on, writes append (building a file to save).
+class BufferStream : public Stream {
+public:
+    BufferStream() = default;
+    explicit BufferStream(std::vector<uint8_t> b) : bytes(std::move(b)) {}
+    size_t read(uint8_t* dst, size_t n) override;
+    bool write(const uint8_t* src, size_t n) override;
+
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
 };
 
 // 32-bit little-endian. A read at the end yields 0; a value cut short keeps
@@ -201,6 +214,11 @@ public:
     void inject_joy_button(int button);
     void inject_close();
     void inject_focus(bool gained);
+    // A virtual joystick through SDL's real event path (2 axes, 4 buttons);
+    // it becomes the first joystick if none is open. False without SDL input.
+    bool attach_virtual_joystick();
+    void virtual_joystick_axis(int axis, int raw);    // raw -32768 .. 32767
+    void virtual_joystick_button(int button, bool down);
 
     // -- audio (a mixer of our own; works with or without a device)
     // Effects decoded once; a missing or broken file gives a silent sound.

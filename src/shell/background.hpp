@@ -6,5 +6,7 @@ namespace zp {
 struct Game;
 
 int draw_background(Game& g);
+// The editor's help line and the menus' credits line, set at start-up.
+void fill_scroll_texts(Game& g);
 
 }  // namespace zp

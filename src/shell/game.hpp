@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "play/board.hpp"
@@ -107,6 +109,22 @@ struct Game {
     Sound snd_grnproms, snd_grunning, snd_bluproms, snd_brunning, snd_process,
         snd_grnwins, snd_bluwins, snd_runproms, snd_promon, snd_promoff,
         snd_bothdie, snd_slctboard, snd_bdinvalid;
+
+    // -- effects started most recently (diagnostics for the headless runner and tests)
+    static constexpr size_t recent_sfx_cap = 32;
+    std::vector<const PcmSound*> recent_sfx;  // newest last
+    void note_sfx(const Sound& snd) {
+        if (recent_sfx.size() >= recent_sfx_cap) recent_sfx.erase(recent_sfx.begin());
+        recent_sfx.push_back(snd.get());
+    }
+
+    // -- start-up: watchers of the frame passes (the headless runner and tests;
+    // empty in the game). Both loops call frame_start before each pass, the
+    // studio logo's too; the frame loop calls frame_end after each pass.
+    std::function<void()> on_frame_start;
+    std::function<void()> on_frame_end;
+    void frame_start() { if (on_frame_start) on_frame_start(); }
+    void frame_end() { if (on_frame_end) on_frame_end(); }
 
     // Random value in [a, b) from the platform's generator.
     double rnd(double a, double b) { return pf.rng().rnd(a, b); }

@@ -28,6 +28,7 @@ int show_logo(Game& g, int y_offset) {
     float alpha = 1.0f;
     float hold = 0.1f;
     do {
+        g.frame_start();
         g.pf.clear();
         g.pf.set_color(255, 255, 255);
         g.qldraw.sip(blend_alpha, alpha, 0.0f, 1.0f, 1.0f);

@@ -90,6 +90,7 @@ ZP_PENDING void play_process_sound(Game&) {}
 ZP_PENDING void register_embedded_files(Platform&) {}
 ZP_PENDING bool load_media(Game&) { return true; }
 ZP_PENDING int draw_background(Game&) { return 0; }
+ZP_PENDING void fill_scroll_texts(Game&) {}
 ZP_PENDING int run_menu(Game&) { return 0; }
 ZP_PENDING int run_board_select(Game&) { return 0; }
 ZP_PENDING int board_is_valid(Game&) { return 0; }

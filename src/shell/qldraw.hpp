@@ -18,6 +18,13 @@ struct qldraw_tag {
     int i3d(ImageId img, float x, float y, int frame, float sep, float turn);
     int t3d(std::string_view text, float x, float y, float sep, int centred);
 
+    struct point {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    // Where t3d puts the top-left corner of the line.
+    point text_origin(std::string_view text, float x, float y, int centred) const;
+
 private:
     Platform* pf_;
 };

@@ -11,6 +11,8 @@ Run from the repository root: /usr/bin/python3 tools/art/frame.py
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tree free of caches
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import numpy as np  # noqa: E402

@@ -9,9 +9,12 @@ Run from the repository root: /usr/bin/python3 tools/art/sheet2.py
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tree free of caches
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
 
 import ui_seg  # noqa: E402
 from ui_common import (Mask, canvas, paint, rgb, round_rect_pts, text_mask,  # noqa: E402
@@ -158,7 +161,9 @@ def card_move(count, up):
     col = AMBER if up else ORANGE
     draw_icon(c, col, arrow_cov(11.5, 3.0, 18.0, up))
     divider(c, 22)
-    draw_icon(c, PALE, seg_digit_cov(str(count), 28.0, 34.0, 4.2, 16.8))
+    # a lone 1 sits on the middle of the number area, not on its right stem
+    shift = -3.0 if count == 1 else 0.0
+    draw_icon(c, PALE, seg_digit_cov(str(count), 28.0 + shift, 34.0 + shift, 4.2, 16.8))
     return c, body
 
 
@@ -221,7 +226,6 @@ def card_shield():
     paint(c, rgb(200, 225, 255), inner * 0.85)
     # small arcs: the field
     f = Mask(40, 21)
-    f.line(f.arc_pts(cx, 10.5, 13.0, 200, 160 + 0.01, 2)[:1] + [(cx - 13.0, 10.5)], 0.1)
     for side in (-1, 1):
         pts = f.arc_pts(cx, 10.5, 12.5, 180 - 35 if side < 0 else -35, 180 + 35 if side < 0 else 35, 10)
         f.line(pts, 1.2)
@@ -373,26 +377,27 @@ def top_plate(kind, colour):
     gx, gy, gw, gh = 5, 5, 54, 18
     if kind == "prompt":
         # the run button: raised and lit, inviting a click
-        face_top = {"green": rgb(110, 240, 120), "blue": rgb(110, 190, 255)}[colour]
+        bx, by, bw, bh = 4, 4, 56, 20
+        face_top = {"green": rgb(120, 245, 130), "blue": rgb(120, 195, 255)}[colour]
         face_bot = {"green": rgb(30, 150, 50), "blue": rgb(30, 90, 200)}[colour]
         ink = {"green": rgb(8, 40, 14), "blue": rgb(6, 20, 54)}[colour]
-        p[gy - 1, gx - 1:gx + gw + 1] = STEEL_RIM
-        p[gy + gh, gx - 1:gx + gw + 1] = STEEL_RIM
-        p[gy - 1:gy + gh + 1, gx - 1] = STEEL_RIM
-        p[gy - 1:gy + gh + 1, gx + gw] = STEEL_RIM
-        face = vgrad(face_top, face_bot, gh)[:, None, :] * np.ones((1, gw, 1))
-        p[gy:gy + gh, gx:gx + gw] = face
-        p[gy, gx:gx + gw] = np.clip(face_top * 0.5 + 0.5, 0, 1)
-        p[gy:gy + gh, gx] = np.clip(face_top * 0.6 + 0.35, 0, 1)
-        p[gy + gh - 1, gx + 1:gx + gw] = face_bot * 0.6
-        p[gy + 1:gy + gh, gx + gw - 1] = face_bot * 0.6
-        # play mark and the words
-        tri = Mask(gw, gh).poly([(4.0, 4.0), (11.5, 9.0), (4.0, 14.0)]).cov()
-        paint(p[gy:gy + gh, gx:gx + gw], ink, tri)
-        put_text(p, "RUN", gx + 18, gy + 2, ink)
-        t2 = "PROGRAM"
-        w2 = text_width(t2)
-        put_text(p, t2, gx + gw - w2 - 3, gy + 10, ink)
+        p[by - 1, bx - 1:bx + bw + 1] = STEEL_RIM
+        p[by + bh, bx - 1:bx + bw + 1] = STEEL_RIM
+        p[by - 1:by + bh + 1, bx - 1] = STEEL_RIM
+        p[by - 1:by + bh + 1, bx + bw] = STEEL_RIM
+        face = vgrad(face_top, face_bot, bh)[:, None, :] * np.ones((1, bw, 1))
+        p[by:by + bh, bx:bx + bw] = face
+        p[by, bx:bx + bw] = np.clip(face_top * 0.5 + 0.5, 0, 1)
+        p[by:by + bh, bx] = np.clip(face_top * 0.6 + 0.35, 0, 1)
+        p[by + bh - 1, bx + 1:bx + bw] = face_bot * 0.6
+        p[by + 1:by + bh, bx + bw - 1] = face_bot * 0.6
+        # a play mark before RUN, PROGRAM below
+        w1 = 4 + 3 + text_width("RUN")
+        x1 = int(round(bx + (bw - w1) / 2.0))
+        for k, n in enumerate((1, 2, 3, 4, 3, 2, 1)):
+            p[by + 2 + k, x1:x1 + n] = ink
+        put_text(p, "RUN", x1 + 7, by + 2, ink)
+        put_text_centred(p, "PROGRAM", bx + bw / 2.0, by + 11, ink)
         return p, mask
     lit = kind in ("standby", "running")
     glass(p, gx, gy, gw, gh, lit, colour)
@@ -407,7 +412,8 @@ def top_plate(kind, colour):
     # a thin status rule under the word
     rule_y = gy + 15
     for x in range(gx + 8, gx + gw - 8):
-        on = lit and (word == "RUNNING" and (x - gx) % 4 < 2 or word == "STANDBY")
+        dashed = word == "RUNNING" and (x - gx) % 4 >= 2
+        on = lit and not dashed
         p[rule_y, x] = (PANEL_LIT[colour] * (0.55 if word == "STANDBY" else 0.9)) if on else ghost
     return p, mask
 
@@ -475,12 +481,6 @@ def bottom_panel(kind, colour):
         lo_on = kind in ("charging", "online")
         put_text_centred(p, upper, cx, UPPER_Y, on if up_on else ghost, glow=glow if up_on else None)
         put_text_centred(p, lower, cx, LOWER_Y, on if lo_on else ghost, glow=glow if lo_on else None)
-        # a charge arrow beside CHARGING while it is lit
-        if kind == "charging":
-            for k in range(3):
-                p[LOWER_Y + 3, gx + 2 + k] = on
-            p[LOWER_Y + 2, gx + 3] = on
-            p[LOWER_Y + 4, gx + 3] = on
         return p, mask
     put_text(p, "POWER", gx + 4, UPPER_Y, on, glow=glow)
     put_text(p, "PROM" if kind == "prom" else "LEFT", gx + 4, LOWER_Y, on, glow=glow)
@@ -535,7 +535,6 @@ def build():
     img = to_image(sheet, floor=12)
     arr = np.asarray(img).copy()
     arr[~keep] = 0
-    from PIL import Image
     img = Image.fromarray(arr, "RGB")
     return img
 

@@ -50,35 +50,6 @@ def paint_segments(im, x0, y0, segs, core, end):
             im[y0 + y, x0 + x] = core if k == 1 else end
 
 
-def window(im, x0, y0, colour, rim):
-    """A 5 x 9 segment window with unlit segments, its rim one pixel out."""
-    im[y0 - 1:y0 + 10, x0 - 1:x0 + 6] = rim
-    im[y0:y0 + 9, x0:x0 + 5] = GLASS[colour]
-    for x, y in seg_pixels("abcdefg"):
-        im[y0 + y, x0 + x] = GHOST[colour]
-
-
-def bevel_box(im, x0, y0, w, h, face, light, dark, rim=None):
-    """A raised rectangle: rim, lit top/left edge, shaded bottom/right edge."""
-    x1, y1 = x0 + w - 1, y0 + h - 1
-    im[y0:y1 + 1, x0:x1 + 1] = face
-    if rim is not None:
-        im[y0, x0:x1 + 1] = rim
-        im[y1, x0:x1 + 1] = rim
-        im[y0:y1 + 1, x0] = rim
-        im[y0:y1 + 1, x1] = rim
-        x0, y0, x1, y1 = x0 + 1, y0 + 1, x1 - 1, y1 - 1
-    im[y0, x0:x1 + 1] = light
-    im[y0:y1 + 1, x0] = light
-    im[y1, x0 + 1:x1 + 1] = dark
-    im[y0 + 1:y1 + 1, x1] = dark
-
-
-def inset_box(im, x0, y0, w, h, face, light, dark):
-    """A recessed rectangle: shaded top/left edge, lit bottom/right edge."""
-    bevel_box(im, x0, y0, w, h, face, dark, light)
-
-
 def vgrad(c0, c1, n):
     t = np.linspace(0.0, 1.0, n)[:, None]
     return c0[None, :] * (1 - t) + c1[None, :] * t

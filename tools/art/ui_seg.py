@@ -71,7 +71,7 @@ _G = {
     " ": "",
     # capitals
     "A": "L,B:L,T L,T:R,T R,T:R,B L,M:R,M",
-    "B": "L,B:L,T L,T:0.6,T 0.6,T:0.8,590 0.8,590:0.8,M L,M:R,M R,M:R,200 R,200:0.7,B 0.7,B:L,B",
+    "B": "L,B:L,T L,T:0.72,T 0.72,T:0.72,M L,M:R,M R,M:R,B L,B:R,B",
     "C": "L,B:L,T L,T:R,T R,T:R,540 L,B:R,B R,B:R,220",
     "D": "L,B:L,T L,T:0.68,T 0.68,T:R,555 R,555:R,205 R,205:0.68,B 0.68,B:L,B",
     "E": "L,B:L,T L,T:R,T L,M:0.8,M L,B:R,B",
@@ -97,16 +97,16 @@ _G = {
     "Y": "L,T:C,M R,T:C,M C,M:C,B",
     "Z": "L,T:R,T R,T:L,B L,B:R,B",
     # digits, seven-segment with a few helpers against look-alikes
-    "0": "L,B:L,T L,T:R,T R,T:R,B L,B:R,B 0.76,560:0.24,200",
-    "1": "R,B:R,T 0.45,590:R,T",
+    "0": "L,B:L,M L,M:L,T L,T:R,T R,T:R,M R,M:R,B L,B:R,B 0.76,560:0.24,200",
+    "1": "R,B:R,M R,M:R,T 0.45,590:R,T",
     "2": "L,T:R,T R,T:R,M R,M:L,M L,M:L,B L,B:R,B",
-    "3": "L,T:R,T R,T:R,B 0.2,M:R,M L,B:R,B",
-    "4": "L,T:L,M L,M:R,M R,T:R,B",
+    "3": "L,T:R,T R,T:R,M R,M:R,B 0.2,M:R,M L,B:R,B",
+    "4": "L,T:L,M L,M:R,M R,T:R,M R,M:R,B",
     "5": "R,T:L,T L,T:L,M L,M:0.6,M 0.6,M:R,290 R,290:R,B R,B:L,B",
-    "6": "R,T:L,T L,T:L,B L,B:R,B R,B:R,M R,M:L,M",
-    "7": "L,T:R,T R,T:R,B L,T:L,570",
-    "8": "L,B:L,T L,T:R,T R,T:R,B L,B:R,B L,M:R,M",
-    "9": "L,B:R,B R,B:R,T R,T:L,T L,T:L,M L,M:R,M",
+    "6": "R,T:L,T L,T:L,M L,M:L,B L,B:R,B R,B:R,M R,M:L,M",
+    "7": "L,T:R,T R,T:R,M R,M:R,B L,T:L,570",
+    "8": "L,B:L,M L,M:L,T L,T:R,T R,T:R,M R,M:R,B L,B:R,B L,M:R,M",
+    "9": "L,B:R,B R,B:R,M R,M:R,T R,T:L,T L,T:L,M L,M:R,M",
     # small letters: own shapes on the x-height, ascenders to the cap line
     "a": "L,X:R,X R,X:R,B R,B:L,B L,B:L,H L,H:R,H",
     "b": "L,T:L,B L,B:R,B R,B:R,X R,X:L,X",
@@ -162,7 +162,7 @@ _G = {
     "]": None,
     "^": "0.12,450:C,T C,T:0.88,450",
     "_": "L,-110:R,-110",
-    "`": "0.3,T:0.62,560",
+    "`": "0.05,T:0.6,520",
     "{": "0.75,T:0.45,T 0.45,T:0.45,B 0.45,M:0.15,M 0.45,B:0.75,B",
     "|": "C,T:C,-120",
     "}": None,
@@ -172,6 +172,8 @@ for _a, _b in ((")", "("), (">", "<"), ("]", "["), ("}", "{")):
     _G[_a] = _mirror(_G[_b])
 
 GLYPHS = dict((ch, _parse(spec)) for ch, spec in _G.items())
+# variants used by the large lettering only
+GLYPHS["title-I"] = _parse("L,T:R,T C,T:C,B L,B:R,B")
 
 
 def chars():
@@ -198,9 +200,15 @@ def _seg_intersect(a, b):
 
 
 def split_strokes(strokes):
-    """Cut every stroke where another one ends on it or crosses it."""
+    """Pieces of the strokes, each (x0, y0, x1, y1, on0, on1).
+
+    Strokes that cross are cut at the crossing. A stroke that ends on the
+    side of another one is not cut into: its end is marked with the index of
+    the stroke it butts against (on0/on1), so it can stop short of it.
+    """
     eps = 1e-6
     cuts = [set() for _ in strokes]
+    butt = [[None, None] for _ in strokes]
     for i, a in enumerate(strokes):
         for j, b in enumerate(strokes):
             if j <= i:
@@ -209,24 +217,52 @@ def split_strokes(strokes):
             if r is None:
                 continue
             s, u = r
-            if -eps <= s <= 1 + eps and -eps <= u <= 1 + eps:
-                if eps < s < 1 - eps:
-                    cuts[i].add(round(s, 6))
-                if eps < u < 1 - eps:
-                    cuts[j].add(round(u, 6))
+            if not (-eps <= s <= 1 + eps and -eps <= u <= 1 + eps):
+                continue
+            s_in = eps < s < 1 - eps
+            u_in = eps < u < 1 - eps
+            if s_in and u_in:
+                cuts[i].add(round(s, 6))
+                cuts[j].add(round(u, 6))
+            elif s_in:
+                butt[j][0 if u < 0.5 else 1] = i
+            elif u_in:
+                butt[i][0 if s < 0.5 else 1] = j
     out = []
-    for st, cs in zip(strokes, cuts):
+    for k, (st, cs) in enumerate(zip(strokes, cuts)):
         ts = [0.0] + sorted(cs) + [1.0]
         x0, y0, x1, y1 = st
-        for t0, t1 in zip(ts, ts[1:]):
+        for n, (t0, t1) in enumerate(zip(ts, ts[1:])):
+            on0 = butt[k][0] if n == 0 else None
+            on1 = butt[k][1] if n == len(ts) - 2 else None
             out.append((x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0,
-                        x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1))
+                        x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1, on0, on1))
     return out
 
 
-def segment_polygon(p0, p1, w, t, g):
+def _butt_back(end, toward, other, w, t, g):
+    """How far an end at `end` (pointing away from `toward`) must draw back so
+    that its pointed tip keeps a gap g off the side of the stroke `other`."""
+    ux, uy = end[0] - toward[0], end[1] - toward[1]
+    ln = math.hypot(ux, uy)
+    ux, uy = ux / ln, uy / ln
+    ox, oy = other[2] - other[0], other[3] - other[1]
+    lo = math.hypot(ox, oy)
+    nx, ny = -oy / lo, ox / lo
+    sin_a = abs(ux * nx + uy * ny)
+    if sin_a < 1e-6:
+        return g
+    cos_a = math.sqrt(max(0.0, 1.0 - sin_a * sin_a))
+    tip = (w + g) / sin_a
+    shoulder = (w * (1.0 + cos_a) + g) / sin_a - t
+    return max(tip, shoulder, g)
+
+
+def segment_polygon(p0, p1, w, t, g, g1=None):
     """A lit segment from p0 to p1: half width w, pointed tips of length t,
-    each end drawn back by g from its node."""
+    the ends drawn back by g (and g1 at p1) from their nodes."""
+    if g1 is None:
+        g1 = g
     dx, dy = p1[0] - p0[0], p1[1] - p0[1]
     ln = math.hypot(dx, dy)
     if ln < 1e-9:
@@ -234,8 +270,8 @@ def segment_polygon(p0, p1, w, t, g):
     ux, uy = dx / ln, dy / ln
     nx, ny = -uy, ux
     a = (p0[0] + ux * g, p0[1] + uy * g)
-    b = (p1[0] - ux * g, p1[1] - uy * g)
-    body = ln - 2 * g
+    b = (p1[0] - ux * g1, p1[1] - uy * g1)
+    body = ln - g - g1
     if body <= 0:
         return []
     tt = min(t, body / 2.0 * 0.999)
@@ -268,9 +304,13 @@ def signed_area(poly):
 def outline(ch, mapper, w, t, g, dot=None):
     """Polygons of character ch. mapper(fx, y_units) -> output point."""
     strokes, dots = GLYPHS[ch]
+    mapped = [mapper(a, b) + mapper(c, d) for a, b, c, d in strokes]
     polys = []
-    for x0, y0, x1, y1 in split_strokes(strokes):
-        p = segment_polygon(mapper(x0, y0), mapper(x1, y1), w, t, g)
+    for x0, y0, x1, y1, on0, on1 in split_strokes(strokes):
+        p0, p1 = mapper(x0, y0), mapper(x1, y1)
+        g0 = _butt_back(p0, p1, mapped[on0], w, t, g) if on0 is not None else g
+        g1 = _butt_back(p1, p0, mapped[on1], w, t, g) if on1 is not None else g
+        p = segment_polygon(p0, p1, w, t, g0, g1)
         if p:
             polys.append(p)
     for x, y in dots:
@@ -285,7 +325,7 @@ def font_mapper(left=150.0, right=750.0):
     return m
 
 
-def box_mapper(x0, x1, y_top, y_base, y_flip=True):
+def box_mapper(x0, x1, y_top, y_base):
     """Maps the cap box (stems at x0/x1, cap stroke at y_top, base stroke at
     y_base) into pixel space (y down)."""
     def m(fx, y):

@@ -51,12 +51,12 @@ BOARD1 = """
 
 PAD_SWAP = {84: 85, 85: 84, 86: 87, 87: 86}
 ROT180 = {**PAD_SWAP, 26: 28, 28: 26, 27: 29, 29: 27, 21: 23, 23: 21, 22: 24, 24: 22,
-                          31: 36, 36: 31, 39: 43, 43: 39, 59: 60, 60: 59, 61: 62, 62: 61,
-                          63: 66, 66: 63, 64: 65, 65: 64, 107: 110, 110: 107, 108: 109, 109: 108}
+          31: 36, 36: 31, 39: 43, 43: 39, 59: 60, 60: 59, 61: 62, 62: 61,
+          63: 66, 66: 63, 64: 65, 65: 64, 107: 110, 110: 107, 108: 109, 109: 108}
 MIRROR_LR = {**PAD_SWAP, 27: 29, 29: 27, 22: 24, 24: 22, 39: 43, 43: 39, 61: 62, 62: 61,
-                             63: 64, 64: 63, 65: 66, 66: 65, 107: 108, 108: 107, 109: 110, 110: 109}
+             63: 64, 64: 63, 65: 66, 66: 65, 107: 108, 108: 107, 109: 110, 110: 109}
 MIRROR_TB = {**PAD_SWAP, 26: 28, 28: 26, 21: 23, 23: 21, 31: 36, 36: 31, 59: 60, 60: 59,
-                             63: 65, 65: 63, 64: 66, 66: 64, 107: 109, 109: 107, 108: 110, 110: 108}
+             63: 65, 65: 63, 64: 66, 66: 64, 107: 109, 109: 107, 108: 110, 110: 108}
 # A mirror reverses a rotator's turning sense; a half turn keeps it.
 SYMMETRIES = (
     ("point", lambda r, c: (N - 1 - r, N - 1 - c), ROT180, {}),
@@ -194,7 +194,6 @@ class Model:
         start_code = 84 if robot == 0 else 85
         self.start = self.t1.index(start_code)
         self.start_heading = 2 if self.start // N <= 4 else 0
-        self.goal = self.t1.index(self.own_charge)
         closed_hole = doors == "B"
         self.holes = {0, 5} | EDGES | ({7} if closed_hole else {12})
         self.block_stop = ({0, 2} | set(LASERS) | set(SLIDERS) | SHOCK_CANNONS | EDGES
@@ -331,9 +330,7 @@ class Model:
         while queue:
             state = queue.popleft()
             for name, res, nxt in self.successors(state):
-                if name in ("left", "right", "uturn", "fire"):
-                    pass
-                else:
+                if name not in ("left", "right", "uturn", "fire"):
                     moves += 1
                     deaths += res in (DEAD, LOOP)
                 if res == OK and nxt not in seen:
@@ -347,18 +344,16 @@ def loop_errors(cells):
     m = Model(cells, 0)
     errs = []
     for i in range(100):
-        for d in range(4):
-            if m.settle(i, d, m.initial()[2])[0] == LOOP:
-                errs.append(f"row {i // N} col {i % N}: a robot arriving heading {90 * d} "
-                            f"is carried round for ever")
+        if any(m.settle(i, d, m.initial()[2])[0] == LOOP for d in range(4)):
+            errs.append(f"row {i // N} col {i % N}: a robot arriving here is carried round for ever")
     return errs
 
 
 # ---------------------------------------------------------------- self test
 
 def _board(marks):
+    """All floor with the given cells, pads in the corners unless placed."""
     cells = [(1, 0)] * 100
-    cells = list(cells)
     for (r, c), code in marks.items():
         cells[r * N + c] = code if isinstance(code, tuple) else (code, 0)
     for code, at in ((84, 0), (85, 9), (86, 90), (87, 99)):
@@ -417,69 +412,76 @@ def self_test():
 
 # ---------------------------------------------------------------- main
 
+def check_board(n, cells, board1):
+    """-> (errors, summary words, winning card lists)"""
+    errs = static_errors(cells)
+    if n == 1 and cells != board1:
+        diff = [f"row {i // N} col {i % N}" for i in range(100) if cells[i] != board1[i]]
+        errs.append("differs from the fixed table at " + ", ".join(diff))
+    errs += lip_errors(cells)
+    sym = symmetry_of(cells)
+    if sym is None:
+        errs.append("not symmetric (point or mirror, pads swapped)")
+    errs += laser_lane_errors(cells)
+    errs += loop_errors(cells)
+    summary = [sym or "no symmetry"]
+    paths = []
+    if any(e.endswith("want 1") for e in errs):
+        return errs, summary, paths
+    # Board 1's middle is sealed by a crate and a pit: only a shot and a push open it.
+    full = n == 1
+    has_extras = any(t2 in (3, 4) for _, t2 in cells)
+    for robot, name in ((0, "green"), (1, "blue")):
+        m = Model(cells, robot)
+        if m.move(m.start, m.start_heading, 1, False, m.initial()[2])[0] == DEAD:
+            errs.append(f"{name} starts facing into death")
+        lens = []
+        for doors in ("A", "B"):
+            k, path = Model(cells, robot, doors, push=full, shoot=full).search()
+            if k is None:
+                why = f", {path[0]}" if path else ""
+                errs.append(f"{name} cannot reach its charge pad (doors phase {doors}{why})")
+            else:
+                lens.append(k)
+                if doors == "A":
+                    paths.append(f"{name}: {' '.join(path)}")
+        if lens:
+            summary.append(f"{name} {min(lens)}-{max(lens)} cards")
+    if full:
+        summary.append("(pushing blocks and shooting crates)")
+    elif has_extras:
+        k, _ = Model(cells, 0, "A", push=True, shoot=True).search()
+        summary.append(f"with pushes and shots {k}")
+    summary.append(f"risk {100 * Model(cells, 0).risk():.0f}%")
+    return errs, summary, paths
+
+
 def main():
     verbose = "-v" in sys.argv
     failures = self_test()
     for f in failures:
         print("self test:", f)
+    print(f"self test: {'FAILED' if failures else 'ok'}")
     board1 = parse_table(BOARD1)
-    total_errors = len(failures)
+    total = len(failures)
     for n in range(1, BOARD_COUNT + 1):
-        errs = []
         try:
             cells, size = load(n)
         except OSError as e:
-            print(f"board {n:2d}: cannot read: {e}")
-            total_errors += 1
+            print(f"board {n:2d}: BAD cannot read: {e}")
+            total += 1
             continue
         if cells is None:
-            print(f"board {n:2d}: {size} bytes, want 800")
-            total_errors += 1
+            print(f"board {n:2d}: BAD {size} bytes, want 800")
+            total += 1
             continue
-        errs += static_errors(cells)
-        if n == 1 and cells != board1:
-            diff = [f"row {i // N} col {i % N}" for i in range(100) if cells[i] != board1[i]]
-            errs.append("differs from the fixed table at " + ", ".join(diff))
-        errs += lip_errors(cells)
-        sym = symmetry_of(cells)
-        if sym is None:
-            errs.append("not symmetric (point or mirror, pads swapped)")
-        errs += laser_lane_errors(cells)
-        errs += loop_errors(cells)
-        info = []
-        if not any(e.endswith("want 1") for e in errs):
-            for robot, name in ((0, "green"), (1, "blue")):
-                m = Model(cells, robot)
-                res, i, _ = m.move(m.start, m.start_heading, 1, False, m.initial()[2])
-                if res == DEAD:
-                    errs.append(f"{name} starts facing into death")
-                lens = []
-                for doors in ("A", "B"):
-                    # Board 1 is sealed for the plain search; it needs a shot and a push.
-                    full = n == 1
-                    k, path = Model(cells, robot, doors, push=full, shoot=full).search()
-                    if k is None:
-                        errs.append(f"{name} cannot reach its charge pad "
-                                    f"(doors phase {doors}{', ' + path[0] if path else ''})")
-                    else:
-                        lens.append(k)
-                        if verbose and doors == "A":
-                            info.append(f"{name}: {' '.join(path)}")
-                if lens:
-                    info.append(f"{name} {min(lens)}-{max(lens)} cards")
-                if robot == 0:
-                    info.append(f"risk {100 * Model(cells, 0).risk():.0f}% cards")
-        status = "ok " if not errs else "BAD"
-        print(f"board {n:2d}: {status} {sym or '-':18s} {'; '.join(i for i in info if ' cards' in i)}")
-        if verbose:
-            for line in info:
-                if " cards" not in line:
-                    print("           ", line)
-        for e in errs:
-            print("           ", e)
-        total_errors += len(errs)
-    print("all boards pass" if total_errors == 0 else f"{total_errors} problem(s)")
-    return 0 if total_errors == 0 else 1
+        errs, summary, paths = check_board(n, cells, board1)
+        print(f"board {n:2d}: {'ok ' if not errs else 'BAD'} {summary[0]:17s} {'; '.join(summary[1:])}")
+        for line in (paths if verbose else []) + errs:
+            print("           ", line)
+        total += len(errs)
+    print("all boards pass" if total == 0 else f"{total} problem(s)")
+    return 0 if total == 0 else 1
 
 
 if __name__ == "__main__":

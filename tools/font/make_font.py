@@ -10,6 +10,8 @@ Run from the repository root: /usr/bin/python3 tools/font/make_font.py
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tree free of caches
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
@@ -127,5 +129,25 @@ def build():
     return OUT
 
 
+SAMPLES = ["start game", "board Editor", "sound volume: Max", "<< prev   next >>   start",
+           "Select Tile", "Clear Current Board?"]
+
+
+def preview(path="/tmp/art2/font.png"):
+    """All characters and the game's sample lines at 22 px, green on black."""
+    from PIL import Image, ImageDraw, ImageFont
+    font = ImageFont.truetype(OUT, 22)
+    rows = ["".join(chr(c) for c in range(32, 64)), "".join(chr(c) for c in range(64, 96)),
+            "".join(chr(c) for c in range(96, 127)), ""] + SAMPLES
+    im = Image.new("RGB", (18 * 34, 26 * len(rows) + 16), (0, 0, 0))
+    d = ImageDraw.Draw(im)
+    for i, line in enumerate(rows):
+        d.text((8, 8 + 26 * i), line, font=font, fill=(10, 200, 10))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    im.save(path)
+    return path
+
+
 if __name__ == "__main__":
     print(build())
+    print(preview())

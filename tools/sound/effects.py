@@ -254,7 +254,9 @@ def bdinvalid():
     for when, f in ((0.0, 104.0), (0.19, 92.0)):
         n = n_of(0.15)
         tone = pulse(f, n, 0.5) + pulse(f * 1.035, n, 0.35) + 0.5 * saw(f * 0.5, n)
-        tone = filt(tone, [("lp", 2400.0, 0.9), ("peak", 800.0, 1.0, 5.0)])
+        # The presence bump keeps the buzz clear on small speakers that
+        # lose its low fundamental.
+        tone = filt(tone, [("lp", 3400.0, 0.9), ("peak", 800.0, 1.0, 5.0), ("peak", 1700.0, 1.2, 4.0)])
         tone = np.tanh(1.8 * tone / np.max(np.abs(tone))) * env(n, [(0, 0), (0.004, 1.0), (0.12, 0.85), (0.15, 0.0)])
         _at(buf, tone, when, 1.0)
     return _wet(buf, ROOM, 0.1)

@@ -90,6 +90,16 @@ def seam(x, src=None, span=512):
         "seam_d2": float(np.abs(np.diff(wrap, 2, axis=1)).max()),
         "p999_d2": float(np.percentile(d2, 99.9)),
     }
+    # Click test: high-passed energy in 64-sample frames either side of the
+    # seam against the frames of the surrounding 0.37 s.
+    half = min(8192, x.shape[-1] // 2) // 64 * 64
+    w = np.concatenate([x[:, -half:], x[:, :half]], axis=1)
+    hf = filt(w, [("hp", 2500.0, 0.7), ("hp", 2500.0, 0.7)])
+    e = 10 * np.log10(np.mean(hf.reshape(x.shape[0], -1, 64) ** 2, axis=(0, 2)) + 1e-15)
+    k = half // 64
+    out["hf_seam_db"] = float(e[k - 1:k + 1].max())
+    out["hf_local_median_db"] = float(np.median(e))
+    out["hf_local_p95_db"] = float(np.percentile(e, 95))
     if src is not None:
         err = np.abs(x - np.atleast_2d(src))
         ends = np.concatenate([err[:, :span], err[:, -span:]], axis=1)
@@ -125,10 +135,10 @@ def spectrogram_png(path, x, width=900, height=300, fmax=18000.0):
     lo = np.floor(pos).astype(int).clip(0, len(stops) - 2)
     fr = (pos - lo)[..., None]
     rgb = stops[lo] * (1 - fr) + stops[lo + 1] * fr
-    spec = Image.fromarray(rgb.astype(np.uint8)).resize((width, height))
+    body = Image.fromarray(rgb.astype(np.uint8)).resize((width, height))
     strip_h = 60
     pic = Image.new("RGB", (width, height + strip_h), (20, 20, 24))
-    pic.paste(spec, (0, strip_h))
+    pic.paste(body, (0, strip_h))
     d = ImageDraw.Draw(pic)
     for f in (100.0, 1000.0, 10000.0):
         y = strip_h + int(height * (1 - np.log(f / 30.0) / np.log(fmax / 30.0)))

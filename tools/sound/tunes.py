@@ -169,7 +169,7 @@ def zptune():
     L.buses["bells"] = filt(L.bus("bells"), [("hp", 180.0, 0.7)], circular=True)
     L.buses["sub"] = filt(L.bus("sub"), [("lp", 240.0, 0.7)], circular=True)
 
-    hall = make_ir(5.0, 3.4, seed=91, predelay=0.03, tone=5200.0, stereo=True)
+    hall = make_ir(5.0, 3.4, seed=91, predelay=0.03, tone=7000.0, stereo=True)
     send = (0.55 * L.bus("pad") + 0.6 * L.bus("bells") + 0.45 * L.bus("lead")
             + 0.25 * L.bus("perc"))
     echo = pingpong(_mono(L.bus("bells")) * 0.5 + _mono(L.bus("lead")) * 0.6,

@@ -1,0 +1,96 @@
+// Start-up to the first main-menu frame (the logo skipped by Escape in its
+// first frame), starting a tune, and the peak memory of a run that starts a
+// game and plays it for ten seconds, on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/platform.hpp"
+#include "play/tiles.hpp"
+#include "shell/game.hpp"
+#include "shell/sound.hpp"
+#include "shell/startup.hpp"
+
+namespace {
+
+using namespace zp;
+
+// The program's folder of the source tree holds data/ with the tunes.
+PlatformOptions offscreen(bool audio_device) {
+    PlatformOptions o;
+    o.mode = GraphicsMode::offscreen;
+    o.audio_device = audio_device;
+    o.program_dir = ZP_SOURCE_DIR;
+    return o;
+}
+
+struct program {
+    explicit program(bool audio_device) {
+        ok = init_platform(pf, offscreen(audio_device));
+        pf.inject_key(key_escape);
+        ok = ok && start_game(g, GraphicsMode::offscreen);
+        run_frame(g);
+    }
+    Platform pf;
+    Game g{pf};
+    bool ok = false;
+};
+
+double peak_rss_mb() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+// Board selection, a game on board 1, ten seconds of its frames. Runs first,
+// so that no other benchmark's allocations count in the peak.
+void BM_run_peak_memory(benchmark::State& state) {
+    for (auto _ : state) {
+        program p(true);
+        if (!p.ok) state.SkipWithError("start-up failed");
+        p.pf.inject_mouse_move(320, 168);
+        p.pf.inject_mouse_button(mouse_left);
+        run_frame(p.g);
+        p.pf.inject_mouse_move(435, 25);
+        p.pf.inject_mouse_button(mouse_left);
+        for (int i = 0; i < 600; ++i) run_frame(p.g);
+        if (p.g.game_state != state_game) state.SkipWithError("the game did not start");
+    }
+    state.counters["peak_rss_MB"] = peak_rss_mb();
+}
+BENCHMARK(BM_run_peak_memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_startup_to_first_menu_frame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto p = std::make_unique<program>(true);
+        if (!p->ok) state.SkipWithError("start-up failed");
+        state.PauseTiming();
+        p.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_startup_to_first_menu_frame)->Unit(benchmark::kMillisecond);
+
+void BM_play_music(benchmark::State& state) {
+    program p(true);
+    if (!p.ok) state.SkipWithError("start-up failed");
+    for (auto _ : state) {
+        p.pf.channel_stop(p.g.music_channel);
+        play_music(p.g, tune_title);
+    }
+}
+BENCHMARK(BM_play_music)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,316 @@
+// The platform's life, the graphics (window, desktop full screen, offscreen
+// surface), frame pacing, the message box and the window functions.
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "platform/impl.hpp"
+
+namespace zp {
+
+void close_font_library(void* lib);  // font.cpp
+
+void SdlPaceClock::sleep(uint64_t ticks) {
+    const uint64_t ms = ticks * 1000 / per_second();
+    if (ms > 0) SDL_Delay(static_cast<uint32_t>(ms));
+}
+
+void SdlPaceClock::spin() { std::this_thread::yield(); }
+
+Platform::Platform() : im_(std::make_unique<Impl>()) {}
+Platform::~Platform() = default;
+
+Platform::Impl::~Impl() {
+    if (audio_dev) SDL_CloseAudioDevice(audio_dev);
+    mixer.reset();
+    close_graphics();
+    fonts.clear();
+    close_font_library(ft_library);
+    if (joystick) SDL_JoystickClose(joystick);
+    if (virtual_joystick >= 0) SDL_JoystickDetachVirtual(virtual_joystick);
+    if (sdl_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl_events) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
+    // The last platform gone: let SDL release what its helpers hold (D-Bus).
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+Image* Platform::Impl::image(ImageId id) const {
+    if (id < 0 || id >= static_cast<int>(images.size())) return nullptr;
+    return images[id].get();
+}
+
+void Platform::Impl::drop_textures() {
+    for (auto& img : images) {
+        if (img->tex) SDL_DestroyTexture(img->tex);
+        img->tex = nullptr;
+        img->tex_dirty = true;
+        img->st = {};
+    }
+    for (auto& f : fonts) {
+        if (f->tex_smooth) SDL_DestroyTexture(f->tex_smooth);
+        if (f->tex_masked) SDL_DestroyTexture(f->tex_masked);
+        f->tex_smooth = f->tex_masked = nullptr;
+        f->st_smooth = f->st_masked = {};
+    }
+}
+
+void Platform::Impl::close_graphics() {
+    drop_textures();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+    renderer = nullptr;
+    window = nullptr;
+    surface = nullptr;
+}
+
+bool Platform::init(const PlatformOptions& opt) {
+    Impl& m = *im_;
+    m.opt = opt;
+    m.fake_ms = opt.fake_clock_ms;
+    if (!opt.program_dir.empty()) {
+        m.program_dir = opt.program_dir;
+    } else if (char* base = SDL_GetBasePath()) {
+        m.program_dir = base;
+        SDL_free(base);
+    } else {
+        m.program_dir = "./";
+    }
+    if (m.program_dir.back() != '/') m.program_dir += '/';
+
+    // The stick must keep working while a message box or another window has focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (!m.sdl_events) {
+        m.sdl_events = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
+        if (!m.sdl_events) m.error = std::string("no input events: ") + SDL_GetError();
+    }
+    if (opt.audio_device && !m.sdl_audio) m.sdl_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (m.sdl_audio && !m.audio_dev) {
+        SDL_AudioSpec want{};
+        want.freq = mix_rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.userdata = &m;
+        want.callback = [](void* user, Uint8* stream, int len) {
+            auto* self = static_cast<Impl*>(user);
+            self->mixer->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+        };
+        m.mixer = std::make_unique<Mixer>(true);
+        SDL_AudioSpec have{};
+        m.audio_dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m.audio_dev) SDL_PauseAudioDevice(m.audio_dev, 0);
+    }
+    if (!m.audio_dev) m.mixer = std::make_unique<Mixer>(false);  // silent; mix() pulls
+    m.input.set_picture(640, 480);
+    m.open_first_joystick();
+    return true;
+}
+
+const std::string& Platform::error() const { return im_->error; }
+
+void Platform::set_title(const std::string& title) {
+    im_->title = title;
+    if (im_->window) SDL_SetWindowTitle(im_->window, title.c_str());
+}
+
+const std::string& Platform::title() const { return im_->title; }
+
+void Platform::inject_answer(bool ok) {
+    im_->answer_ok = ok;
+    im_->answer_injected = true;
+}
+
+bool Platform::ask_ok_cancel(const std::string& text) {
+    Impl& m = *im_;
+    if (m.answer_injected || m.opt.mode == GraphicsMode::offscreen) return m.answer_ok;
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = m.window;
+    box.title = m.title.c_str();
+    box.message = text.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int id = -1;
+    // No box can be shown (no display): take OK; opening the window then
+    // fails with a message of its own.
+    if (SDL_ShowMessageBox(&box, &id) != 0) return true;
+    return id == 1;  // closing the box (-1) is Cancel
+}
+
+bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
+    Impl& m = *im_;
+    m.close_graphics();
+    m.error.clear();
+    if (w <= 0 || h <= 0) {
+        m.error = "cannot open graphics: bad size";
+        return false;
+    }
+    if (mode == GraphicsMode::offscreen) {
+        m.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
+    } else {
+        if (!m.sdl_video) m.sdl_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (m.sdl_video) {
+            const Uint32 flags = mode == GraphicsMode::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+            m.window = SDL_CreateWindow(m.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        w, h, flags | SDL_WINDOW_SHOWN);
+        }
+        if (m.window) {
+            m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_PRESENTVSYNC);
+            if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, 0);
+        }
+        if (m.renderer && mode == GraphicsMode::fullscreen) SDL_RenderSetLogicalSize(m.renderer, w, h);
+    }
+    if (!m.renderer) {
+        m.error = std::string("cannot open graphics: ") + SDL_GetError();
+        m.close_graphics();
+        return false;
+    }
+    m.mode = mode;
+    m.gw = w;
+    m.gh = h;
+    m.input.set_picture(w, h);
+    m.pacer.reset();
+    m.pump();
+    return true;
+}
+
+GraphicsMode Platform::mode() const { return im_->mode; }
+int Platform::graphics_width() const { return im_->gw; }
+int Platform::graphics_height() const { return im_->gh; }
+
+void Platform::set_clear_color(int r, int g, int b) {
+    im_->clear_rgb[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+    im_->clear_rgb[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
+    im_->clear_rgb[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
+}
+
+void Platform::clear() {
+    Impl& m = *im_;
+    if (!m.renderer) return;
+    SDL_SetRenderDrawColor(m.renderer, m.clear_rgb[0], m.clear_rgb[1], m.clear_rgb[2], 255);
+    SDL_RenderClear(m.renderer);
+}
+
+void Platform::flip() {
+    Impl& m = *im_;
+    if (!m.renderer) return;
+    SDL_RenderPresent(m.renderer);
+    // Vertical-blank waiting may be missing or run at another rate: the
+    // game's speeds are made for 60 frames a second, so hold that.
+    if (m.mode != GraphicsMode::offscreen) m.pacer.wait();
+}
+
+Picture Platform::read_back() const {
+    const Impl& m = *im_;
+    Picture pic;
+    if (!m.renderer) return pic;
+    int ow = m.gw, oh = m.gh;
+    if (m.mode == GraphicsMode::fullscreen) SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
+    std::vector<uint32_t> buf(static_cast<size_t>(ow) * oh);
+    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB888, buf.data(), ow * 4) != 0) return pic;
+    pic.w = m.gw;
+    pic.h = m.gh;
+    pic.px.resize(static_cast<size_t>(pic.w) * pic.h);
+    // Full screen reads the letterboxed picture at the display's size.
+    float scale = 1.0f;
+    if (m.mode == GraphicsMode::fullscreen) {
+        float sy = 1.0f;
+        SDL_RenderGetScale(m.renderer, &scale, &sy);
+        if (!(scale > 0.0f)) scale = 1.0f;
+    }
+    const int vw = std::min(ow, static_cast<int>(m.gw * scale));
+    const int vh = std::min(oh, static_cast<int>(m.gh * scale));
+    for (int y = 0; y < pic.h; ++y)
+        for (int x = 0; x < pic.w; ++x) {
+            const int bx = std::min(vw - 1, static_cast<int>(x * scale));
+            const int by = std::min(vh - 1, static_cast<int>(y * scale));
+            pic.px[static_cast<size_t>(y) * pic.w + x] = buf[static_cast<size_t>(by) * ow + bx] & 0xFFFFFFu;
+        }
+    return pic;
+}
+
+// ---- window functions
+
+Rect Platform::desktop_rect() const {
+    const Impl& m = *im_;
+    if (!m.sdl_video) return {};
+    const int display = m.window ? std::max(SDL_GetWindowDisplayIndex(m.window), 0) : 0;
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(display, &r) != 0) return {};
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+namespace {
+struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// No window manager (or the offscreen driver): no borders.
+Borders borders_of(SDL_Window* win) {
+    Borders b;
+    if (SDL_GetWindowBordersSize(win, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
+    return b;
+}
+}  // namespace
+
+Rect Platform::window_rect() const {
+    const Impl& m = *im_;
+    if (!m.window) return {0, 0, m.gw, m.gh};
+    int x, y, w, h;
+    SDL_GetWindowPosition(m.window, &x, &y);
+    SDL_GetWindowSize(m.window, &w, &h);
+    const Borders b = borders_of(m.window);
+    return {x - b.left, y - b.top, x + w + b.right, y + h + b.bottom};
+}
+
+void Platform::move_window(int x, int y) {
+    Impl& m = *im_;
+    if (!m.window || m.mode != GraphicsMode::window) return;
+    const Borders b = borders_of(m.window);
+    SDL_SetWindowPosition(m.window, x + b.left, y + b.top);  // SDL places the client area
+}
+
+void Platform::set_window_icon(const Picture& pic) {
+    Impl& m = *im_;
+    if (!m.window || pic.empty()) return;
+    std::vector<uint32_t> argb(pic.px.size());
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = pic.px[i] ? (0xFF000000u | pic.px[i]) : 0u;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), pic.w, pic.h, 32, pic.w * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(m.window, s);
+    SDL_FreeSurface(s);
+}
+
+// ---- time and chance
+
+Rng& Platform::rng() { return im_->rng; }
+
+uint32_t Platform::millis() const {
+    const Impl& m = *im_;
+    if (!m.opt.real_clock) return m.fake_ms;
+    // Counted from the clock's own epoch (boot), so a seed taken at start-up
+    // differs from run to run.
+    const auto d = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+void Platform::sleep_ms(uint32_t ms) {
+    if (!im_->opt.real_clock) {
+        im_->fake_ms += ms;
+        return;
+    }
+    SDL_Delay(ms);
+}
+
+void Platform::advance_fake_clock(uint32_t ms) { im_->fake_ms += ms; }
+
+}  // namespace zp

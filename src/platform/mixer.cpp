@@ -1,0 +1,337 @@
+// The mixer. One lock guards the slots and the tunes' buffers; decoding and
+// file access happen outside it, never in the device's callback.
+#include "platform/mixer.hpp"
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace zp {
+
+namespace {
+
+constexpr size_t tune_ahead_frames = mix_rate / 2;  // half a second decoded ahead
+constexpr int decode_chunk = 2048;
+
+// Linear resampling to mix_rate for files made at another rate.
+struct Resampler {
+    double step = 1.0;  // input frames per output frame
+    double t = 0.0;
+    float prev[2] = {0.0f, 0.0f};
+    bool primed = false;
+
+    void feed(const float* in, size_t frames, std::vector<float>& out) {
+        if (step == 1.0) {
+            out.insert(out.end(), in, in + frames * 2);
+            return;
+        }
+        for (size_t i = 0; i < frames; ++i) {
+            const float* f = in + i * 2;
+            if (!primed) {
+                prev[0] = f[0], prev[1] = f[1];
+                primed = true;
+                continue;
+            }
+            for (; t < 1.0; t += step) {
+                out.push_back(prev[0] + (f[0] - prev[0]) * static_cast<float>(t));
+                out.push_back(prev[1] + (f[1] - prev[1]) * static_cast<float>(t));
+            }
+            t -= 1.0;
+            prev[0] = f[0], prev[1] = f[1];
+        }
+    }
+};
+
+// Reads up to `want` frames as stereo into `out`; 0 at the end or on a hard error.
+long read_stereo(OggVorbis_File& vf, int want, std::vector<float>& stereo) {
+    float** pcm = nullptr;
+    int link = 0;
+    long n;
+    do {
+        n = ov_read_float(&vf, &pcm, want, &link);
+    } while (n == OV_HOLE);
+    if (n <= 0) return 0;
+    const vorbis_info* vi = ov_info(&vf, link);
+    const int ch = vi ? vi->channels : 1;
+    stereo.resize(static_cast<size_t>(n) * 2);
+    for (long i = 0; i < n; ++i) {
+        stereo[i * 2] = pcm[0][i];
+        stereo[i * 2 + 1] = pcm[ch > 1 ? 1 : 0][i];
+    }
+    return n;
+}
+
+double rate_step(OggVorbis_File& vf) {
+    const vorbis_info* vi = ov_info(&vf, -1);
+    return vi && vi->rate > 0 ? static_cast<double>(vi->rate) / mix_rate : 1.0;
+}
+
+bool file_exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+Sound decode_ogg_file(const std::string& path) {
+    OggVorbis_File vf;
+    if (!file_exists(path) || ov_fopen(path.c_str(), &vf) != 0) return nullptr;
+    auto snd = std::make_shared<PcmSound>();
+    Resampler rs;
+    rs.step = rate_step(vf);
+    std::vector<float> chunk;
+    while (const long n = read_stereo(vf, decode_chunk, chunk))
+        rs.feed(chunk.data(), static_cast<size_t>(n), snd->samples);
+    ov_clear(&vf);
+    if (snd->samples.empty()) return nullptr;
+    return snd;
+}
+
+struct TuneStream {
+    std::string path;
+    bool loop = false;
+    // The decoder's side (under the mixer's decode lock).
+    OggVorbis_File vf{};
+    bool opened = false;
+    bool produced_since_seek = false;
+    Resampler rs;
+    // Shared with the mixer (under its lock): a ring of decoded frames.
+    std::vector<float> ring = std::vector<float>(tune_ahead_frames * 2);
+    size_t rd = 0, count = 0;
+    bool eof = false, failed = false, cancelled = false;
+
+    ~TuneStream() {
+        if (opened) ov_clear(&vf);
+    }
+    size_t capacity() const { return ring.size() / 2; }
+};
+
+Mixer::Mixer(bool threaded) : threaded_(threaded) {
+    if (threaded_) decoder_ = std::thread([this] { decoder_loop(); });
+}
+
+Mixer::~Mixer() {
+    {
+        std::lock_guard lk(mu_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (decoder_.joinable()) decoder_.join();
+}
+
+void Mixer::decoder_loop() {
+    while (!quit_) {
+        service_streams();
+        std::unique_lock lk(mu_);
+        wake_.wait_for(lk, std::chrono::milliseconds(10), [this] { return quit_.load(); });
+    }
+}
+
+Mixer::Slot* Mixer::find(Channel ch) {
+    if (ch.slot < 0 || ch.slot >= slot_count || ch.gen == 0) return nullptr;
+    Slot& s = slots_[ch.slot];
+    return s.gen == ch.gen ? &s : nullptr;
+}
+
+// The least recently claimed free slot, else the oldest sound is cut short.
+int Mixer::claim_slot() {
+    int best = -1;
+    for (int pass = 0; pass < 2 && best < 0; ++pass)
+        for (int i = 0; i < slot_count; ++i) {
+            if (pass == 0 && slots_[i].active) continue;
+            if (best < 0 || slots_[i].serial < slots_[best].serial) best = i;
+        }
+    return best;
+}
+
+Channel Mixer::take_slot(int i) {
+    Slot& s = slots_[i];
+    if (++s.gen == 0) s.gen = 1;
+    s.active = false;
+    s.paused = false;
+    s.vol = 1.0f;
+    s.pos = 0;
+    s.serial = ++serial_;
+    return {i, s.gen};
+}
+
+void Mixer::release(Slot& s) {
+    s.active = false;
+    s.snd.reset();
+    if (s.tune) s.tune->cancelled = true;
+}
+
+Channel Mixer::alloc() {
+    std::shared_ptr<TuneStream> doomed;
+    std::lock_guard lk(mu_);
+    const int i = claim_slot();
+    doomed = std::move(slots_[i].tune);
+    release(slots_[i]);
+    return take_slot(i);
+}
+
+Channel Mixer::play(const Sound& snd, bool paused) {
+    std::shared_ptr<TuneStream> doomed;
+    std::lock_guard lk(mu_);
+    const int i = claim_slot();
+    doomed = std::move(slots_[i].tune);
+    release(slots_[i]);
+    const Channel ch = take_slot(i);
+    Slot& s = slots_[i];
+    if (snd && snd->frames() > 0) {
+        s.snd = snd;
+        s.active = true;
+        s.paused = paused;
+    }
+    return ch;
+}
+
+Channel Mixer::stream(const std::string& path, bool loop, bool paused) {
+    std::shared_ptr<TuneStream> tune;
+    if (file_exists(path)) {
+        tune = std::make_shared<TuneStream>();
+        tune->path = path;
+        tune->loop = loop;
+    }
+    std::shared_ptr<TuneStream> doomed;
+    Channel ch;
+    {
+        std::lock_guard lk(mu_);
+        const int i = claim_slot();
+        doomed = std::move(slots_[i].tune);
+        release(slots_[i]);
+        ch = take_slot(i);
+        if (tune) {
+            Slot& s = slots_[i];
+            s.tune = tune;
+            s.active = true;
+            s.paused = paused;
+            tunes_.push_back(tune);
+        }
+    }
+    if (tune && threaded_) wake_.notify_all();
+    return ch;
+}
+
+void Mixer::volume(Channel ch, float v) {
+    std::lock_guard lk(mu_);
+    if (Slot* s = find(ch)) s->vol = std::max(v, 0.0f);
+}
+
+void Mixer::pause(Channel ch) {
+    std::lock_guard lk(mu_);
+    if (Slot* s = find(ch)) s->paused = true;
+}
+
+void Mixer::resume(Channel ch) {
+    std::lock_guard lk(mu_);
+    if (Slot* s = find(ch)) s->paused = false;
+}
+
+void Mixer::stop(Channel ch) {
+    std::shared_ptr<TuneStream> doomed;
+    std::lock_guard lk(mu_);
+    if (Slot* s = find(ch)) {
+        doomed = std::move(s->tune);
+        release(*s);
+    }
+}
+
+bool Mixer::playing(Channel ch) {
+    std::lock_guard lk(mu_);
+    const Slot* s = find(ch);
+    return s && s->active && !s->paused;
+}
+
+void Mixer::service_streams() {
+    std::lock_guard dlk(decode_mu_);
+    std::vector<std::shared_ptr<TuneStream>> work;
+    std::vector<std::shared_ptr<TuneStream>> doomed;
+    {
+        std::lock_guard lk(mu_);
+        for (auto& t : tunes_) (t->cancelled || t->failed || t->eof ? doomed : work).push_back(t);
+        tunes_ = work;
+    }
+    std::vector<float> chunk, out;
+    for (auto& t : work) {
+        if (!t->opened) {
+            const bool ok = ov_fopen(t->path.c_str(), &t->vf) == 0;
+            t->opened = ok;
+            if (ok) t->rs.step = rate_step(t->vf);
+            if (!ok) {
+                std::lock_guard lk(mu_);
+                t->failed = true;
+                continue;
+            }
+        }
+        for (;;) {
+            size_t space;
+            {
+                std::lock_guard lk(mu_);
+                if (t->cancelled) break;
+                space = t->capacity() - t->count;
+            }
+            if (space < decode_chunk) break;
+            out.clear();
+            bool ended = false;
+            const long n = read_stereo(t->vf, decode_chunk / 2, chunk);
+            if (n > 0) {
+                t->produced_since_seek = true;
+                t->rs.feed(chunk.data(), static_cast<size_t>(n), out);
+            } else if (t->loop && t->produced_since_seek && ov_pcm_seek(&t->vf, 0) == 0) {
+                t->produced_since_seek = false;  // an empty file must not loop forever
+            } else {
+                ended = true;
+            }
+            std::lock_guard lk(mu_);
+            const size_t cap = t->capacity();
+            const size_t frames = std::min(out.size() / 2, cap - t->count);
+            for (size_t i = 0; i < frames; ++i) {
+                const size_t w = (t->rd + t->count + i) % cap;
+                t->ring[w * 2] = out[i * 2];
+                t->ring[w * 2 + 1] = out[i * 2 + 1];
+            }
+            t->count += frames;
+            if (ended) {
+                t->eof = true;
+                break;
+            }
+        }
+    }
+}
+
+void Mixer::mix(float* out, int frames) {
+    if (frames <= 0) return;
+    if (!threaded_) service_streams();
+    std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+    std::lock_guard lk(mu_);
+    for (Slot& s : slots_) {
+        if (!s.active || s.paused) continue;
+        if (s.snd) {
+            const size_t n = std::min(static_cast<size_t>(frames), s.snd->frames() - s.pos);
+            const float* src = &s.snd->samples[s.pos * 2];
+            for (size_t i = 0; i < n * 2; ++i) out[i] += src[i] * s.vol;
+            s.pos += n;
+            if (s.pos >= s.snd->frames()) s.active = false;
+        } else if (s.tune) {
+            TuneStream& t = *s.tune;
+            const size_t cap = t.capacity();
+            const size_t n = std::min(static_cast<size_t>(frames), t.count);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t r = (t.rd + i) % cap;
+                out[i * 2] += t.ring[r * 2] * s.vol;
+                out[i * 2 + 1] += t.ring[r * 2 + 1] * s.vol;
+            }
+            t.rd = (t.rd + n) % cap;
+            t.count -= n;
+            if (t.failed || (t.eof && t.count == 0)) s.active = false;
+        }
+    }
+    for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace zp

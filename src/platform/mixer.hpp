@@ -1,0 +1,85 @@
+// Our audio mixer: channels in slots with generations, decoded effects, and
+// tunes decoded ahead from their files (no SDL here; audio.cpp feeds a device).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace zp {
+
+constexpr int mix_rate = 44100;
+
+// A whole effect, stereo interleaved at mix_rate.
+struct PcmSound {
+    std::vector<float> samples;
+    size_t frames() const { return samples.size() / 2; }
+};
+
+// The file decoded whole; null when it is missing or not Ogg Vorbis.
+Sound decode_ogg_file(const std::string& path);
+
+struct TuneStream;
+
+class Mixer {
+public:
+    static constexpr int slot_count = 64;
+
+    // threaded: a decoder thread keeps the tunes ahead of the device;
+    // otherwise mix() decodes what it needs itself (tests, no device).
+    explicit Mixer(bool threaded);
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    Channel alloc();
+    Channel play(const Sound& snd, bool paused);
+    Channel stream(const std::string& path, bool loop, bool paused);
+    void volume(Channel ch, float v);
+    void pause(Channel ch);
+    void resume(Channel ch);
+    void stop(Channel ch);
+    bool playing(Channel ch);
+
+    // Writes `frames` stereo frames (interleaved), the sum of every channel.
+    void mix(float* out, int frames);
+    // Opens pending tunes and tops up every tune's buffer.
+    void service_streams();
+
+private:
+    struct Slot {
+        uint32_t gen = 0;
+        bool active = false;  // a sound is on it and has not ended
+        bool paused = false;
+        float vol = 1.0f;
+        Sound snd;
+        size_t pos = 0;
+        std::shared_ptr<TuneStream> tune;
+        uint64_t serial = 0;
+    };
+
+    Slot* find(Channel ch);
+    int claim_slot();
+    Channel take_slot(int i);
+    void release(Slot& s);
+    void decoder_loop();
+
+    std::mutex mu_;
+    Slot slots_[slot_count];
+    uint64_t serial_ = 0;
+    std::vector<std::shared_ptr<TuneStream>> tunes_;  // guarded by mu_
+    std::mutex decode_mu_;                            // one decoder at a time
+    std::vector<float> scratch_;
+    bool threaded_;
+    std::atomic<bool> quit_{false};
+    std::condition_variable wake_;
+    std::thread decoder_;
+};
+
+}  // namespace zp

@@ -1,0 +1,379 @@
+#!/usr/bin/python3
+"""End-to-end runs of the real program in a real X server (Xvfb), driven by
+real input events (xdotool) and checked on screenshots (ImageMagick's import).
+
+    e2e.py CASE PROGRAM      CASE: window | fullscreen | editor | close
+
+Each case starts its own Xvfb on a free display, copies the program with its
+data folder into a fresh folder, plays through and stops everything again.
+Screenshots of a failed run stay in e2e-shots/ beside this script's working
+folder.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+SCREEN_W, SCREEN_H = 1024, 768
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+class Session:
+    def __init__(self, program, shots_dir):
+        self.program = program
+        self.shots_dir = shots_dir
+        self.display = None
+        self.xvfb = None
+        self.proc = None
+        self.root = None
+        self.roots = []
+        self.shot_no = 0
+
+    # -- set-up and tear-down
+    def start_x(self):
+        # Xvfb picks a free display itself and tells us which.
+        rfd, wfd = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0",
+                                      f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+                                     pass_fds=(wfd,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        os.close(wfd)
+        with os.fdopen(rfd) as r:
+            n = r.readline().strip()
+        if not n:
+            raise Failure("Xvfb did not start")
+        self.display = f":{n}"
+
+    def start_program(self):
+        # A fresh program folder for every start.
+        self.root = tempfile.mkdtemp(prefix="zantiple-e2e-")
+        self.roots.append(self.root)
+        src_dir = os.path.dirname(os.path.abspath(self.program))
+        exe = os.path.join(self.root, "zantiple")
+        shutil.copy2(self.program, exe)
+        shutil.copytree(os.path.join(src_dir, "data"), os.path.join(self.root, "data"))
+        os.makedirs(os.path.join(self.root, "Boards"))
+        env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy",
+                   ASAN_OPTIONS="detect_leaks=0")
+        env.pop("SDL_VIDEODRIVER", None)
+        self.proc = subprocess.Popen([exe], cwd=self.root, env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        if self.xvfb:
+            self.xvfb.send_signal(signal.SIGTERM)
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+        for root in self.roots:
+            shutil.rmtree(root, ignore_errors=True)
+
+    # -- X helpers
+    def x(self, *args, check_rc=True):
+        env = dict(os.environ, DISPLAY=self.display)
+        r = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=20)
+        if check_rc and r.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)}: {r.stderr.strip()}")
+        return r.stdout.strip()
+
+    def windows(self, name="Zantiple"):
+        out = self.x("search", "--onlyvisible", "--name", f"^{name}$", check_rc=False)
+        return [w for w in out.split() if w]
+
+    def geometry(self, win):
+        out = self.x("getwindowgeometry", "--shell", win)
+        vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+    def wait_window(self, pred, what, timeout=20):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.alive()
+            for w in self.windows():
+                try:
+                    if pred(self.geometry(w)):
+                        return w
+                except Failure:
+                    pass
+            time.sleep(0.1)
+        raise Failure(f"no window: {what}")
+
+    def alive(self):
+        if self.proc.poll() is not None:
+            err = self.proc.stderr.read().decode(errors="replace")
+            raise Failure(f"the program ended early with status {self.proc.returncode}: {err[-2000:]}")
+
+    def key(self, win, name):
+        self.x("windowfocus", "--sync", win, check_rc=False)
+        self.x("key", "--delay", "40", name)
+
+    def click(self, win, x, y, button=1):
+        self.x("mousemove", "--window", win, str(x), str(y))
+        time.sleep(0.08)
+        self.x("click", str(button))
+        time.sleep(0.15)
+
+    def shot(self, label):
+        self.shot_no += 1
+        os.makedirs(self.shots_dir, exist_ok=True)
+        path = os.path.join(self.shots_dir, f"{self.shot_no:02d}-{label}.png")
+        env = dict(os.environ, DISPLAY=self.display)
+        subprocess.run(["import", "-window", "root", path], env=env, check=True, timeout=20,
+                       capture_output=True)
+        return Image.open(path).convert("RGB")
+
+    def wait_exit(self, timeout):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {timeout} s")
+
+
+# -- picture checks (regions, not exact pixels: the real renderer rounds) ----
+
+def region_stats(img, x0, y0, x1, y1):
+    """Mean colour and count of clearly green-dominant pixels in a box."""
+    box = img.crop((x0, y0, x1, y1))
+    px = list(box.getdata())
+    n = len(px)
+    mean = tuple(sum(p[i] for p in px) / n for i in range(3))
+    green = sum(1 for r, g, b in px if g > 120 and g > r + 40 and g > b + 40)
+    bright = sum(1 for r, g, b in px if r + g + b > 90)
+    return mean, green, bright
+
+
+def has_green_text(img, ox, oy, x0, y0, x1, y1, at_least=20):
+    _, green, _ = region_stats(img, ox + x0, oy + y0, ox + x1, oy + y1)
+    return green >= at_least
+
+
+def shows_content(img, ox, oy, x0, y0, x1, y1, at_least=200):
+    _, _, bright = region_stats(img, ox + x0, oy + y0, ox + x1, oy + y1)
+    return bright >= at_least
+
+
+def differs(a, b, ox, oy, x0, y0, x1, y1, at_least=30):
+    ca = a.crop((ox + x0, oy + y0, ox + x1, oy + y1)).getdata()
+    cb = b.crop((ox + x0, oy + y0, ox + x1, oy + y1)).getdata()
+    return sum(1 for p, q in zip(ca, cb) if sum(abs(i - j) for i, j in zip(p, q)) > 60) >= at_least
+
+
+# -- the cases ------------------------------------------------------------
+
+def answer_question(s, ok):
+    box = s.wait_window(lambda g: g[2] < 640 or g[3] < 480, "the window question")
+    img = s.shot("question")
+    bx, by, bw, bh = s.geometry(box)
+    check(shows_content(img, bx, by, 0, 0, bw, bh, 50), "the question box is empty")
+    s.key(box, "Return" if ok else "Escape")
+
+
+def open_game_window(s):
+    answer_question(s, ok=True)
+    win = s.wait_window(lambda g: g[2] == 640 and g[3] == 480, "the 640x480 game window")
+    x, y, w, h = s.geometry(win)
+    # Placement rule with no window manager (no borders): 1.9 across, half down.
+    check((x, y) == (int((SCREEN_W - w) / 1.9), (SCREEN_H - h) // 2), f"window placed at {(x, y)}")
+    env = dict(os.environ, DISPLAY=s.display)
+    icon = subprocess.run(["xprop", "-id", win, "_NET_WM_ICON"], env=env, capture_output=True, text=True)
+    check("not found" not in icon.stdout and "=" in icon.stdout, "the window has no icon")
+    return win, x, y
+
+
+def skip_logo_to_menu(s, win, ox, oy):
+    time.sleep(1.0)
+    logo = s.shot("logo")
+    check(shows_content(logo, ox, oy, 110, 80, 530, 320, 500), "the studio logo is not shown")
+    s.key(win, "Escape")
+    time.sleep(1.0)
+    menu = s.shot("main-menu")
+    check(has_green_text(menu, ox, oy, 160, 30, 480, 130, 200), "no title on the main menu")
+    for i in range(7):
+        y = 168 + 40 * i
+        check(has_green_text(menu, ox, oy, 150, y - 12, 490, y + 12), f"menu item {i} missing")
+    check(shows_content(menu, ox, oy, 0, 0, 88, 480, 2000), "left side panel missing")
+    check(shows_content(menu, ox, oy, 552, 0, 640, 480, 2000), "right side panel missing")
+    return menu
+
+
+def case_window(s):
+    s.start_program()
+    win, ox, oy = open_game_window(s)
+    menu = skip_logo_to_menu(s, win, ox, oy)
+
+    s.click(win, 310, 168)                     # start game -> board selection
+    time.sleep(0.6)
+    sel = s.shot("board-select")
+    check(shows_content(sel, ox, oy, 100, 60, 540, 460, 20000), "board 1 is not shown")
+    check(has_green_text(sel, ox, oy, 95, 10, 545, 40, 30), "the board bar is missing")
+    s.click(win, 300, 20)                      # next >> : board 2
+    time.sleep(0.4)
+    b2 = s.shot("board-2")
+    check(differs(sel, b2, ox, oy, 90, 45, 550, 470, 500), "next >> did not change the board")
+    s.click(win, 150, 20)                      # << prev : board 1 again
+    time.sleep(0.4)
+    s.click(win, 450, 20)                      # start
+    time.sleep(0.8)
+    prog = s.shot("programming")
+    check(differs(sel, prog, ox, oy, 0, 0, 88, 380, 300), "the left panel shows no cards")
+
+    # Mark cards 0..5 and run the program.
+    for row in range(6):
+        s.click(win, 40, 27 + 36 * row)
+    s.click(win, 40, 400)
+    time.sleep(2.5)
+    run = s.shot("running")
+    check(differs(prog, run, ox, oy, 90, 10, 550, 470, 40) or differs(prog, run, ox, oy, 0, 380, 88, 480, 40),
+          "nothing moved after the run click")
+
+    s.key(win, "space")                        # pause
+    time.sleep(0.6)
+    pause = s.shot("paused")
+    check(has_green_text(pause, ox, oy, 150, 156, 490, 180), "the pause menu is not shown")
+    s.key(win, "space")                        # resume
+    time.sleep(0.6)
+    s.key(win, "Escape")                       # pause
+    time.sleep(0.4)
+    s.key(win, "Escape")                       # abandon -> main menu
+    time.sleep(0.6)
+    back = s.shot("menu-again")
+    check(has_green_text(back, ox, oy, 150, 156, 490, 180), "not back at the main menu")
+    s.key(win, "Escape")                       # quit
+    rc = s.wait_exit(5)
+    check(rc == 0, f"exit status {rc}")
+
+
+def case_fullscreen(s):
+    s.start_program()
+    answer_question(s, ok=False)
+    win = s.wait_window(lambda g: g[2] == SCREEN_W and g[3] == SCREEN_H, "a full-screen window")
+    time.sleep(1.0)
+    s.key(win, "Escape")                       # skip the logo
+    time.sleep(1.0)
+    img = s.shot("fullscreen-menu")
+    # 640x480 scaled by 1.6 to 1024x768: the menu's title lands in the upper middle.
+    check(has_green_text(img, 0, 0, 256, 48, 768, 208, 300), "no scaled main menu on the screen")
+    s.key(win, "Escape")
+    rc = s.wait_exit(5)
+    check(rc == 0, f"exit status {rc}")
+
+
+def case_editor(s):
+    s.start_program()
+    win, ox, oy = open_game_window(s)
+    skip_logo_to_menu(s, win, ox, oy)
+    s.click(win, 310, 208)                     # board Editor (opens in the load bar)
+    time.sleep(0.5)
+    s.click(win, 300, 20)                      # next >> : custom board 2
+    s.click(win, 300, 20)                      # 3
+    s.click(win, 300, 20)                      # 4
+    s.click(win, 300, 20)                      # 5
+    s.click(win, 450, 20)                      # edit
+    time.sleep(0.3)
+    s.click(win, 200, 20)                      # select -> palette
+    time.sleep(0.4)
+    s.shot("palette")
+    s.click(win, 138 + 52 * 1, 90)             # the fixed wall
+    time.sleep(0.3)
+    for c in (2, 3, 4):                        # plot walls in row 4, columns 2..4
+        s.click(win, 113 + 46 * c, 33 + 46 * 4)
+    s.shot("plotted")
+    s.click(win, 110, 20)                      # file
+    time.sleep(0.3)
+    s.click(win, 300, 20)                      # Save
+    time.sleep(0.5)
+    s.key(win, "Escape")                       # leave the editor
+    time.sleep(0.5)
+    path = os.path.join(s.root, "Boards", "board5.dat")
+    check(os.path.isfile(path), "Boards/board5.dat was not written")
+    data = open(path, "rb").read()
+    check(len(data) == 800, f"board5.dat holds {len(data)} bytes")
+    for c in (2, 3, 4):
+        i = 40 + c
+        t1 = int.from_bytes(data[8 * i:8 * i + 4], "little", signed=True)
+        check(t1 == 2, f"cell {i} holds {t1}, not the wall")
+    s.click(win, 310, 248)                     # board: Custom
+    time.sleep(0.3)
+    s.click(win, 310, 168)                     # start game -> custom board 5
+    time.sleep(0.6)
+    sel = s.shot("custom-5")
+    wall_px = sel.getpixel((ox + 113 + 46 * 3, oy + 33 + 46 * 4))
+    floor_px = sel.getpixel((ox + 113 + 46 * 6, oy + 33 + 46 * 4))
+    check(wall_px != floor_px, "the saved walls are not shown by the board selection")
+    s.key(win, "Escape")
+    time.sleep(0.3)
+    s.key(win, "Escape")
+    rc = s.wait_exit(5)
+    check(rc == 0, f"exit status {rc}")
+
+
+def close_window(s, win):
+    s.x("windowclose", win, check_rc=False)
+
+
+def case_close(s):
+    # From a game ...
+    s.start_program()
+    win, ox, oy = open_game_window(s)
+    skip_logo_to_menu(s, win, ox, oy)
+    s.click(win, 310, 168)
+    time.sleep(0.4)
+    s.click(win, 450, 20)
+    time.sleep(0.5)
+    close_window(s, win)
+    rc = s.wait_exit(5)
+    check(rc == 0, f"closing from a game: exit status {rc}")
+    # ... and from the editor.
+    s.start_program()
+    win, ox, oy = open_game_window(s)
+    skip_logo_to_menu(s, win, ox, oy)
+    s.click(win, 310, 208)
+    time.sleep(0.5)
+    close_window(s, win)
+    rc = s.wait_exit(5)
+    check(rc == 0, f"closing from the editor: exit status {rc}")
+
+
+CASES = {"window": case_window, "fullscreen": case_fullscreen, "editor": case_editor, "close": case_close}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in CASES:
+        print(__doc__)
+        return 2
+    case, program = sys.argv[1], sys.argv[2]
+    shots = os.path.join(os.getcwd(), "e2e-shots", case)
+    shutil.rmtree(shots, ignore_errors=True)
+    s = Session(program, shots)
+    try:
+        s.start_x()
+        CASES[case](s)
+    except Failure as e:
+        print(f"e2e {case}: FAILED: {e} (screenshots in {shots})")
+        return 1
+    finally:
+        s.stop()
+    shutil.rmtree(shots, ignore_errors=True)
+    print(f"e2e {case}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,240 @@
+// Pushing blocks: which cells stop a block, the board's edge, pits filled,
+// blocks sharing a cell, refusals in list order, crushing the other robot,
+// and headings of many whole turns.
+#include <gtest/gtest.h>
+
+#include "play/robots.hpp"
+#include "play/rules.hpp"
+#include "play/tiles.hpp"
+#include "shell/game.hpp"
+#include "test_rules_fixture.hpp"
+
+namespace zp {
+namespace {
+
+using PushTest = board_fixture;
+
+struct target_case {
+    int tile1, tile2;
+    bool stops;
+};
+
+TEST_F(PushTest, CellsThatStopABlockDestroyThePusher) {
+    const target_case cases[] = {
+        {tile_void, 0, true},          {tile_wall, 0, true},
+        {tile_crate, 0, true},         {tile_floor, tile_crate, true},
+        {tile_door_open, 0, true},     {tile_laser_up, 0, true},
+        {tile_laser_left, 0, true},    {tile_slider_up, 0, true},
+        {tile_slider_left, 0, true},   {tile_shock_down, 0, true},
+        {46, 0, true},                 {59, 0, true},
+        {66, 0, true},                 {107, 0, true},
+        {110, 0, true},                {tile_p1_start, 0, true},
+        {tile_p2_charge, 0, true},     {tile_floor, 0, false},
+        {tile_rollers, 0, false},      {tile_door_closed, 0, false},
+        {11, 0, false},                {tile_pit_filled, 0, false},
+        {tile_beam_v, 0, false},       {54, 0, false},
+        {tile_debris, 0, false},       {tile_floor, tile_rotator_left, false}};
+    for (const target_case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.tile1 << "/" << k.tile2);
+        g.block_list.clear();
+        add_block(5, 4);
+        set_cell(6, 4, k.tile1, k.tile2);
+        g.shock_on = 1;
+        player_tag& p = place(0, 4, 4, 90);
+        p.x += 14.0f;
+        p.prdone = 1;
+        plain_state(90.0f);
+        push_blocks(g, 0, 90, 0);
+        const auto b = blocks();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].x, cell_x(k.stops ? 5 : 6));
+        EXPECT_EQ(b[0].y, cell_y(4));
+        EXPECT_EQ(p.run_status, k.stops ? run_destroyed : run_normal);
+        EXPECT_EQ(p.prdone, k.stops ? 0 : 1);
+    }
+}
+
+TEST_F(PushTest, BlockOnAPitFillsItAndLeaves) {
+    add_block(5, 4);
+    set_cell(6, 4, tile_pit);
+    player_tag& p = place(0, 4, 4, 90);
+    p.x += 14.0f;
+    plain_state(90.0f);
+    push_blocks(g, 0, 90, 0);
+    EXPECT_TRUE(g.block_list.empty());
+    EXPECT_EQ(cell(6, 4).tile1, tile_pit_filled);
+    EXPECT_EQ(p.run_status, run_normal);
+}
+
+struct heading_case {
+    int heading, back;
+    int c0, r0, c1, r1;
+};
+
+TEST_F(PushTest, BlockGoesOneCellWhateverTheWholeTurnsOfTheHeading) {
+    const heading_case cases[] = {
+        {90, 0, 0, 0, 1, 0},  {450, 0, 0, 0, 1, 0}, {810, 0, 0, 3, 1, 3},
+        {-270, 0, 0, 5, 1, 5}, {-90, 0, 9, 0, 8, 0}, {270, 0, 9, 2, 8, 2},
+        {0, 0, 3, 9, 3, 8},   {360, 0, 3, 9, 3, 8}, {180, 0, 3, 0, 3, 1},
+        {-180, 0, 3, 0, 3, 1}, {90, 1, 9, 0, 8, 0}, {450, 1, 9, 0, 8, 0},
+        {-90, 1, 0, 0, 1, 0}, {0, 1, 3, 0, 3, 1}};
+    for (const heading_case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << k.heading << " back " << k.back);
+        g.block_list.clear();
+        add_block(k.c0, k.r0);
+        player_tag& p = place(0, k.c0, k.r0, k.heading);
+        plain_state(static_cast<float>(k.heading));
+        push_blocks(g, 0, k.heading, k.back);
+        const auto b = blocks();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].x, cell_x(k.c1));
+        EXPECT_EQ(b[0].y, cell_y(k.r1));
+        EXPECT_EQ(p.run_status, run_normal);
+    }
+}
+
+struct edge_case {
+    int heading;
+    int c, r;
+};
+
+TEST_F(PushTest, BlockThatWouldLeaveTheBoardStaysAndThePusherIsDestroyed) {
+    const edge_case cases[] = {{90, 9, 4}, {450, 9, 6}, {270, 0, 4}, {-90, 0, 2},
+                               {0, 4, 0}, {180, 4, 9}};
+    for (const edge_case& k : cases) {
+        SCOPED_TRACE(k.heading);
+        g.block_list.clear();
+        add_block(k.c, k.r);
+        player_tag& p = place(0, k.c, k.r, k.heading);
+        plain_state(static_cast<float>(k.heading));
+        push_blocks(g, 0, k.heading, 0);
+        const auto b = blocks();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].x, cell_x(k.c));
+        EXPECT_EQ(b[0].y, cell_y(k.r));
+        EXPECT_EQ(p.run_status, run_destroyed);
+    }
+}
+
+// The robot at (4,4) shifted right and half a cell down touches a block in
+// each of the rows 4 and 5 of column 5 (or, shifted a cell further, 8 and 9).
+struct order_case {
+    const char* what;
+    int first_c, first_r, second_c, second_r;
+    int wall_c, wall_r;  // -1: none
+    float robot_x, robot_y;
+    int first_to_c, second_to_c;
+};
+
+TEST_F(PushTest, OnceAPushIsRefusedNoLaterBlockMoves) {
+    const float x4 = static_cast<float>(cell_x(4)) + 14.0f;
+    const float y45 = static_cast<float>(cell_y(4)) + 23.0f;
+    const float x8 = static_cast<float>(cell_x(8)) + 23.0f;
+    const order_case cases[] = {
+        {"refused first", 5, 4, 5, 5, 6, 4, x4, y45, 5, 5},
+        {"refused second", 5, 5, 5, 4, 6, 4, x4, y45, 6, 5},
+        {"edge first ends the call", 9, 4, 8, 4, -1, -1, x8, static_cast<float>(cell_y(4)), 9, 8},
+        {"edge second", 8, 4, 9, 4, -1, -1, x8, static_cast<float>(cell_y(4)), 9, 9}};
+    for (const order_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        g.block_list.clear();
+        set_cell(6, 4, tile_floor);
+        if (k.wall_c >= 0) set_cell(k.wall_c, k.wall_r, tile_wall);
+        add_block(k.first_c, k.first_r);
+        add_block(k.second_c, k.second_r);
+        player_tag& p = place(0, 4, 4, 90);
+        p.x = k.robot_x;
+        p.y = k.robot_y;
+        plain_state(90.0f);
+        push_blocks(g, 0, 90, 0);
+        const auto b = blocks();
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_EQ(b[0].x, cell_x(k.first_to_c));
+        EXPECT_EQ(b[1].x, cell_x(k.second_to_c));
+        EXPECT_EQ(p.run_status, run_destroyed);
+    }
+}
+
+TEST_F(PushTest, BlocksShareACellAndArePushedOnTogether) {
+    add_block(1, 4);
+    add_block(2, 4);
+    player_tag& p = place(0, 0, 4, 90);
+    program(0, {prom_fwd3});
+    run_frames(138);
+    EXPECT_EQ(p.x, static_cast<float>(cell_x(3)));
+    EXPECT_EQ(p.run_status, run_normal);
+    const auto b = blocks();
+    ASSERT_EQ(b.size(), 2u);
+    for (const plug_tag& blk : b) {
+        EXPECT_EQ(blk.x, cell_x(4));
+        EXPECT_EQ(blk.y, cell_y(4));
+    }
+}
+
+struct crush_case {
+    int mode;
+    int target;
+    float blue_dy;
+    bool crushed;
+};
+
+TEST_F(PushTest, BlockLandingOnTheOtherRobotCrushesItOnlyInTwoVersus) {
+    const crush_case cases[] = {{2, tile_floor, 0.0f, true},
+                                {0, tile_floor, 0.0f, false},
+                                {1, tile_floor, 0.0f, false},
+                                {2, tile_pit, 20.0f, true},
+                                {2, tile_floor, 40.0f, false}};
+    for (const crush_case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << " target " << k.target);
+        g.player_mode = k.mode;
+        g.block_list.clear();
+        add_block(5, 4);
+        set_cell(6, 4, k.target);
+        player_tag& blue = place(1, 6, 4, 0);
+        blue.y += k.blue_dy;
+        blue.run_status = run_destroyed;  // a crush starts it over
+        blue.fx_timer = 40.0f;
+        blue.prdone = 1;
+        player_tag& green = place(0, 4, 4, 90);
+        green.x += 14.0f;
+        plain_state(90.0f);
+        push_blocks(g, 0, 90, 0);
+        EXPECT_EQ(blue.fx_timer, k.crushed ? 0.0f : 40.0f);
+        EXPECT_EQ(blue.prdone, k.crushed ? 0 : 1);
+        EXPECT_EQ(green.run_status, run_normal);
+    }
+}
+
+TEST_F(PushTest, BlueRobotPushesWithItsOwnShape) {
+    add_block(5, 4);
+    player_tag& blue = place(1, 4, 4, 90);
+    blue.x += 14.0f;
+    plain_state(90.0f);
+    push_blocks(g, 1, 90, 0);
+    EXPECT_EQ(blocks()[0].x, cell_x(6));
+}
+
+TEST_F(PushTest, SlidingRobotPushesAndIsDestroyedWhenTheBlockCannotGo) {
+    for (bool wall : {false, true}) {
+        SCOPED_TRACE(wall);
+        g.block_list.clear();
+        set_cell(3, 4, tile_slider_right);
+        set_cell(5, 4, wall ? tile_wall : tile_floor);
+        add_block(4, 4);
+        player_tag& p = place(0, 3, 4, 0);
+        p.sx = cell_x(0);  // comes back off the slider when destroyed
+        p.sy = cell_y(1);
+        program(0, {prom_wait1});
+        run_frames(24);
+        EXPECT_EQ(blocks()[0].x, cell_x(wall ? 4 : 5));
+        if (wall) {
+            EXPECT_EQ(p.run_status, run_destroyed);
+        } else {
+            EXPECT_EQ(p.x, static_cast<float>(cell_x(4)));
+            EXPECT_EQ(p.run_status, run_normal);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zp

@@ -1,0 +1,136 @@
+// Sound functions: effects on channels of their own at the sound volume, the
+// process sound at full volume, tunes read again and looped at every start,
+// and silence (never a failure) when the sound files are missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "play/tiles.hpp"
+#include "shell/game.hpp"
+#include "shell/sound.hpp"
+#include "support/test_game.hpp"
+
+namespace zp {
+namespace {
+
+std::vector<float> mix(Platform& pf, int frames) {
+    std::vector<float> out(2 * static_cast<size_t>(frames));
+    pf.mix(out.data(), frames);
+    return out;
+}
+
+float peak(const std::vector<float>& v) {
+    float p = 0.0f;
+    for (float s : v) p = std::max(p, std::fabs(s));
+    return p;
+}
+
+// Lets every effect that plays run out.
+void drain(Platform& pf) {
+    for (int i = 0; i < 30; ++i) mix(pf, 44100);
+}
+
+class sound_test : public ::testing::Test {
+protected:
+    test::TestGame tg{test::media::full};
+    Game& g = tg.game();
+    Platform& pf = tg.pf();
+};
+
+TEST_F(sound_test, the_same_effect_twice_in_one_frame_overlaps) {
+    g.sound_volume = 0.25f;  // headroom, so the sum is not clipped
+    play_sfx(g, g.snd_runproms);
+    const std::vector<float> one = mix(pf, 4096);
+    ASSERT_GT(peak(one), 0.01f);
+    drain(pf);
+
+    play_sfx(g, g.snd_runproms);
+    play_sfx(g, g.snd_runproms);
+    const std::vector<float> two = mix(pf, 4096);
+    for (size_t i = 0; i < one.size(); ++i) ASSERT_NEAR(two[i], 2.0f * one[i], 1e-4f) << i;
+}
+
+TEST_F(sound_test, an_effect_at_sound_volume_zero_still_starts_silently) {
+    g.sound_volume = 0.0f;
+    const Channel ch = start_sfx(g, g.snd_runproms);
+    EXPECT_TRUE(pf.channel_playing(ch));
+    EXPECT_EQ(peak(mix(pf, 2048)), 0.0f);
+    pf.channel_volume(ch, 1.0f);
+    EXPECT_GT(peak(mix(pf, 2048)), 0.0f) << "it was running all along";
+}
+
+TEST_F(sound_test, the_process_sound_ignores_the_sound_volume) {
+    g.sound_volume = 1.0f;
+    play_process_sound(g);
+    const std::vector<float> loud = mix(pf, 4096);
+    ASSERT_GT(peak(loud), 0.01f);
+    drain(pf);
+
+    g.sound_volume = 0.0f;
+    play_process_sound(g);
+    EXPECT_TRUE(mix(pf, 4096) == loud);
+}
+
+TEST_F(sound_test, a_tune_starts_from_its_beginning_every_time) {
+    play_music(g, tune_title);
+    const std::vector<float> first = mix(pf, 4096);
+    ASSERT_GT(peak(first), 0.01f);
+    const std::vector<float> later = mix(pf, 4096);
+    EXPECT_FALSE(later == first);
+    mix(pf, 44100);
+
+    pf.channel_stop(g.music_channel);
+    play_music(g, tune_title);
+    EXPECT_TRUE(mix(pf, 4096) == first);
+}
+
+TEST_F(sound_test, a_new_tune_does_not_stop_the_channel_it_replaces) {
+    play_music(g, tune_title);
+    const Channel title = g.music_channel;
+    play_music(g, tune_play);
+    EXPECT_TRUE(pf.channel_playing(title));
+    EXPECT_TRUE(pf.channel_playing(g.music_channel));
+    EXPECT_FALSE(title.slot == g.music_channel.slot && title.gen == g.music_channel.gen);
+}
+
+TEST_F(sound_test, a_tune_at_music_volume_zero_plays_and_loops_silently) {
+    g.music_volume = 0.0f;
+    play_music(g, tune_play);
+    for (int s = 0; s < 120; ++s) {  // two minutes: longer than the tune
+        ASSERT_EQ(peak(mix(pf, 44100)), 0.0f);
+    }
+    EXPECT_TRUE(pf.channel_playing(g.music_channel));
+}
+
+TEST(sound_without_data, a_missing_data_folder_leaves_the_game_running_silently) {
+    test::TempDir root;  // no data folder in it
+    test::TestGame tg{test::Options{test::media::full, 0, root.path()}};
+    Game& g = tg.game();
+    Platform& pf = tg.pf();
+
+    play_sfx(g, g.snd_runproms);
+    play_process_sound(g);
+    play_music(g, tune_title);
+    EXPECT_EQ(peak(mix(pf, 4096)), 0.0f);
+
+    // The music channel still takes every call.
+    pf.channel_volume(g.music_channel, 0.5f);
+    pf.channel_pause(g.music_channel);
+    pf.channel_resume(g.music_channel);
+    pf.channel_stop(g.music_channel);
+    EXPECT_FALSE(pf.channel_playing(g.music_channel));
+
+    // The main menu's sound item plays an effect on every click.
+    g.game_state = state_menu;
+    for (int i = 0; i < 3; ++i) {
+        tg.click(mouse_left, 320, 328);
+        tg.step();
+    }
+    EXPECT_EQ(g.sound_level, 2);
+    EXPECT_EQ(peak(mix(pf, 4096)), 0.0f);
+}
+
+}  // namespace
+}  // namespace zp

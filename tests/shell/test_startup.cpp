@@ -1,0 +1,179 @@
+// Start-up and the frame loop: the main menu's entry state, the same idle
+// lights in every run, the window answer, the quit tested after the pass and
+// the exit's wait for a playing tune, and a broken build refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "play/tiles.hpp"
+#include "shell/embedded_files.hpp"
+#include "shell/game.hpp"
+#include "shell/startup.hpp"
+#include "support/test_game.hpp"
+
+namespace zp {
+namespace {
+
+// A TestGame through the real start-up, the logo skipped in its first frame.
+struct started {
+    explicit started(uint32_t clock_ms = 0)
+        : tg(test::Options{test::media::none, clock_ms, ZP_SOURCE_DIR}) {
+        tg.press(key_escape);
+        ok = tg.start();
+    }
+    test::TestGame tg;
+    Game& g = tg.game();
+    bool ok = false;
+};
+
+TEST(startup, the_first_frame_is_the_main_menu) {
+    test::TestGame tg{test::media::none};
+    Game& g = tg.game();
+    int logo_passes = 0;
+    g.on_frame_start = [&] { ++logo_passes; };
+    tg.press(key_escape);
+    ASSERT_TRUE(tg.start());
+    EXPECT_EQ(logo_passes, 1) << "Escape before the first frame shows the logo once";
+    g.on_frame_start = nullptr;
+    tg.step();
+    EXPECT_EQ(g.game_state, state_menu);
+    EXPECT_EQ(g.player_mode, 2);
+    EXPECT_EQ(g.pf.mouse_x(), 310);
+    EXPECT_EQ(g.pf.mouse_y(), 168);
+    for (const player_tag& p : g.players) {
+        EXPECT_EQ(p.tstatus, 2);
+        EXPECT_EQ(p.bstatus, 0);
+    }
+    EXPECT_TRUE(g.pf.channel_playing(g.music_channel)) << "the title tune plays on";
+    EXPECT_EQ(g.quit_requested, 0);
+}
+
+TEST(startup, builds_the_tables_and_objects) {
+    started s;
+    ASSERT_TRUE(s.ok);
+    const Game& g = s.g;
+    EXPECT_EQ(g.editor_tile_codes[0], 1);
+    EXPECT_EQ(g.editor_tile_codes[19], 36);
+    EXPECT_EQ(g.editor_tile_codes[39], 87);
+    EXPECT_EQ(g.tile_names[8], "rotator Left");
+    EXPECT_EQ(g.tile_names[35], "floor edge/corner");
+    EXPECT_EQ(g.volume_labels[0], "Off");
+    EXPECT_EQ(g.volume_labels[10], "Max");
+    EXPECT_EQ(g.menu_items[6], "exit game");
+    EXPECT_EQ(g.player_mode_names[2], "2-versus");
+    EXPECT_EQ(g.board_kind_names[1], "Custom");
+    EXPECT_EQ(g.board_cells[99].x, 527);
+    EXPECT_EQ(g.board_cells[99].y, 447);
+    EXPECT_EQ(g.players[0].bot_id, 1);
+    EXPECT_EQ(g.players[1].bot_id, 2);
+    EXPECT_FALSE(g.credits_text.empty());
+    EXPECT_FALSE(g.help_text.empty());
+}
+
+TEST(startup, the_idle_lights_are_the_same_in_every_run) {
+    started a(0), b(98765);
+    ASSERT_TRUE(a.ok && b.ok);
+    EXPECT_EQ(a.g.hud_lights, b.g.hud_lights);
+    for (int light : a.g.hud_lights) {
+        EXPECT_GE(light, 10);
+        EXPECT_LE(light, 15);
+    }
+    // ... while the numbers drawn after the seed follow the clock.
+    EXPECT_NE(a.g.rnd(0, 1e9), b.g.rnd(0, 1e9));
+}
+
+TEST(startup, the_window_answer_is_kept) {
+    for (const bool ok : {true, false}) {
+        test::TestGame tg{test::media::none};
+        tg.pf().inject_answer(ok);
+        tg.press(key_escape);
+        ASSERT_TRUE(tg.start());
+        EXPECT_EQ(tg.game().windowed, ok ? 1 : 0);
+    }
+}
+
+TEST(startup, a_close_during_the_logo_ends_after_one_pass_and_the_music_wait) {
+    test::TestGame tg{test::media::none};
+    tg.close();
+    ASSERT_TRUE(tg.start());
+    Game& g = tg.game();
+    EXPECT_EQ(g.quit_requested, 1);
+
+    int passes = 0;
+    g.on_frame_end = [&] {
+        ++passes;
+        EXPECT_EQ(g.game_state, state_menu);
+    };
+    run_loop(g);
+    EXPECT_EQ(passes, 1);
+
+    ASSERT_TRUE(g.pf.channel_playing(g.music_channel));
+    const uint32_t before = g.pf.millis();
+    EXPECT_EQ(end_game(g), 0);
+    EXPECT_EQ(g.pf.millis() - before, 500u);
+    EXPECT_FALSE(g.pf.channel_playing(g.music_channel));
+}
+
+TEST(startup, a_close_in_the_editor_ends_without_the_wait) {
+    started s;
+    ASSERT_TRUE(s.ok);
+    Game& g = s.g;
+    s.tg.step();
+    s.tg.click(mouse_left, 320, 208);  // "board Editor": the music stops
+    s.tg.step();
+    ASSERT_EQ(g.game_state, state_editor);
+    s.tg.close();
+    run_loop(g);
+    EXPECT_EQ(g.game_state, state_editor);
+    const uint32_t before = g.pf.millis();
+    EXPECT_EQ(end_game(g), 0);
+    EXPECT_EQ(g.pf.millis(), before);
+}
+
+TEST(startup, escape_in_the_main_menu_ends_the_loop_after_that_pass) {
+    started s;
+    ASSERT_TRUE(s.ok);
+    Game& g = s.g;
+    int passes = 0;
+    g.on_frame_end = [&] { ++passes; };
+    s.tg.step(3);
+    s.tg.press(key_escape);
+    run_loop(g);
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(g.quit_requested, 1);
+}
+
+TEST(startup, a_broken_build_exits_with_status_one_and_a_message) {
+    Platform pf;
+    PlatformOptions o;
+    o.audio_device = false;
+    o.real_clock = false;
+    ASSERT_TRUE(pf.init(o));  // nothing registered
+    Game g(pf);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run_program(g, GraphicsMode::offscreen), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("fonts\\display.ttf"), std::string::npos) << err;
+}
+
+TEST(startup, graphics_that_cannot_be_opened_exit_with_status_one_and_a_message) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    Platform pf;
+    PlatformOptions o;
+    o.mode = GraphicsMode::window;
+    o.audio_device = false;
+    o.real_clock = false;
+    ::testing::internal::CaptureStderr();
+    const int status = game_main(pf, o);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("cannot open the graphics"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace zp

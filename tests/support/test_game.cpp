@@ -1,0 +1,102 @@
+// Test support: the offscreen platform and a Game prepared on it.
+#include "support/test_game.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "shell/media.hpp"
+#include "shell/startup.hpp"
+
+namespace zp::test {
+
+namespace fs = std::filesystem;
+
+TestPlatform::TestPlatform(uint32_t clock_ms, const std::string& program_dir) {
+    PlatformOptions o;
+    o.mode = GraphicsMode::offscreen;
+    o.audio_device = false;
+    o.real_clock = false;
+    o.fake_clock_ms = clock_ms;
+    o.program_dir = program_dir;
+    if (!init_platform(pf_, o)) throw std::runtime_error("offscreen platform: " + pf_.error());
+}
+
+TestGame::TestGame(media prepare) : TestGame(Options{prepare}) {}
+
+TestGame::TestGame(const Options& opt) : tp_(opt.clock_ms, opt.program_dir), game_(tp_.pf()) {
+    if (opt.prepare == media::none) return;
+    if (!pf().open_graphics(GraphicsMode::offscreen, 640, 480)) {
+        throw std::runtime_error("offscreen graphics: " + pf().error());
+    }
+    create_globals(game_);
+    if (opt.prepare == media::full && !load_media(game_)) {
+        throw std::runtime_error("load_media failed");
+    }
+}
+
+bool TestGame::start() { return start_game(game_, GraphicsMode::offscreen); }
+
+void TestGame::press(int key, int times) {
+    for (int i = 0; i < times; ++i) pf().inject_key(key);
+}
+
+void TestGame::move(int x, int y) { pf().inject_mouse_move(x, y); }
+
+void TestGame::click(int button, int x, int y) {
+    move(x, y);
+    pf().inject_mouse_button(button);
+}
+
+void TestGame::joy_axes(float x, float y) { pf().inject_joy_axes(x, y); }
+void TestGame::joy_button(int button) { pf().inject_joy_button(button); }
+void TestGame::close() { pf().inject_close(); }
+
+void TestGame::step(int passes) {
+    for (int i = 0; i < passes; ++i) run_frame(game_);
+}
+
+std::unique_ptr<TestGame> make_headless(const Options& opt) {
+    return std::make_unique<TestGame>(opt);
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "zantiple-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string TempDir::make_dir(const std::string& name) const {
+    const fs::path p = fs::path(path_) / name;
+    fs::create_directories(p);
+    return p.string();
+}
+
+void TempDir::copy_data() const {
+    fs::copy(fs::path(ZP_SOURCE_DIR) / "data", fs::path(path_) / "data",
+             fs::copy_options::recursive);
+}
+
+Picture sheet_picture(std::initializer_list<FrameBox> boxes) {
+    Picture pic;
+    pic.w = 640;
+    pic.h = 480;
+    pic.px.assign(static_cast<size_t>(pic.w) * pic.h, 0);
+    for (const FrameBox& b : boxes) {
+        for (int y = b.y0; y <= b.y1; ++y) {
+            for (int x = b.x0; x <= b.x1; ++x) {
+                const int px = sheet1_x(b.frame) + x;
+                const int py = sheet1_y(b.frame) + y;
+                pic.px[static_cast<size_t>(py) * pic.w + px] = b.rgb;
+            }
+        }
+    }
+    return pic;
+}
+
+}  // namespace zp::test
