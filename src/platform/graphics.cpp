@@ -31,8 +31,7 @@ Platform::Impl::~Impl() {
     if (sdl_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (sdl_events) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
-    // The last platform gone: let SDL release what its helpers hold (D-Bus).
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+    if (SDL_WasInit(0) == 0) SDL_Quit();  // the last platform gone
 }
 
 Image* Platform::Impl::image(ImageId id) const {
@@ -157,9 +156,13 @@ bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
     } else {
         if (!m.sdl_video) m.sdl_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (m.sdl_video) {
-            const Uint32 flags = mode == GraphicsMode::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-            m.window = SDL_CreateWindow(m.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        w, h, flags | SDL_WINDOW_SHOWN);
+            const bool full = mode == GraphicsMode::fullscreen;
+            // Full screen starts at the display's corner: without a window
+            // manager nothing else would move it there.
+            SDL_Rect at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
+            if (full && SDL_GetDisplayBounds(0, &at) != 0) at.x = at.y = 0;
+            m.window = SDL_CreateWindow(m.title.c_str(), at.x, at.y, w, h,
+                                        (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_SHOWN);
         }
         if (m.window) {
             m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -264,6 +264,7 @@ public:
     void set_window_icon(const Picture& pic);
 
     struct Impl;
+    Impl& impl();  // for the platform's own helpers (bench_hooks)
 
 private:
     std::unique_ptr<Impl> im_;

@@ -66,7 +66,8 @@ void draw_bar_strip(Game& g) {
 int run_board_select(Game& g) {
     draw_bar_strip(g);
 
-    const std::string number = (g.board_number < 10 ? "0" : "") + std::to_string(g.board_number);
+    std::string number = std::to_string(g.board_number);
+    if (g.board_number < 10) number.insert(0, 1, '0');
     g.pf.set_color(10, 200, 10);
     g.qldraw.t3d(number, static_cast<float>(540 - g.pf.text_width(number)), 13, 0, 0);
 

@@ -10,6 +10,7 @@ Screenshots of a failed run stay in e2e-shots/ beside this script's working
 folder.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -94,24 +95,32 @@ class Session:
         return r.stdout.strip()
 
     def windows(self, name="Zantiple"):
-        out = self.x("search", "--onlyvisible", "--name", f"^{name}$", check_rc=False)
-        return [w for w in out.split() if w]
+        """Top-level windows titled `name`, with their geometry. xwininfo
+        reads UTF-8 titles, which xdotool's name search misses."""
+        env = dict(os.environ, DISPLAY=self.display)
+        r = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True,
+                           timeout=20)
+        found = []
+        for line in r.stdout.splitlines():
+            m = re.match(r'\s*(0x[0-9a-f]+) "([^"]*)".*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+            if m and m.group(2) == name:
+                w, h, x, y = (int(m.group(i)) for i in (3, 4, 5, 6))
+                found.append((m.group(1), (x, y, w, h)))
+        return found
 
     def geometry(self, win):
-        out = self.x("getwindowgeometry", "--shell", win)
-        vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+        for w, geo in self.windows():
+            if w == win:
+                return geo
+        raise Failure(f"window {win} is gone")
 
     def wait_window(self, pred, what, timeout=20):
         deadline = time.time() + timeout
         while time.time() < deadline:
             self.alive()
-            for w in self.windows():
-                try:
-                    if pred(self.geometry(w)):
-                        return w
-                except Failure:
-                    pass
+            for w, geo in self.windows():
+                if pred(geo):
+                    return w
             time.sleep(0.1)
         raise Failure(f"no window: {what}")
 

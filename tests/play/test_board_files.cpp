@@ -186,13 +186,22 @@ TEST_F(board_files_test, resetting_after_a_game_leaves_plain_floor_and_keeps_ang
     EXPECT_EQ(cell(3, 3).pdstp, -1);
 }
 
-TEST_F(board_files_test, an_unreadable_custom_file_loads_as_missing_with_a_message) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000 all the same";
+// With no file descriptor left the file exists but cannot be opened, even by root.
+TEST_F(board_files_test, an_unopenable_custom_file_loads_as_missing_with_a_message) {
     fs::create_directories(boards());
     write_file(board_file(4), le_bytes(distinct_codes()));
-    chmod(board_file(4).c_str(), 0);
+    set_cell(4, 4, tile_wall);
     testing::internal::CaptureStderr();
+    const int lowest_free = dup(0);
+    ASSERT_GE(lowest_free, 0);
+    close(lowest_free);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none_left = saved;
+    none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none_left), 0);
     board_tag::load_board(g, 4, 1);
+    setrlimit(RLIMIT_NOFILE, &saved);
     const std::string err = testing::internal::GetCapturedStderr();
     expect_all_floor();
     EXPECT_NE(err.find("board4.dat"), std::string::npos) << err;

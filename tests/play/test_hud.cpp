@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "play/hud.hpp"
 #include "play/robots.hpp"
@@ -60,7 +60,7 @@ protected:
 
     // Every visible pixel of the frame stands on the picture with its
     // top-left corner at (x, y), but those under `skip`.
-    bool shows(ImageId img, int frame, int x, int y, std::initializer_list<box> skip = {}) const {
+    bool shows(ImageId img, int frame, int x, int y, const std::vector<box>& skip = {}) const {
         const Picture f = g.pf.frame_pixels(img, frame);
         int seen = 0;
         for (int fy = 0; fy < f.h; ++fy) {
@@ -76,6 +76,17 @@ protected:
         }
         return seen > 0;
     }
+    // Every visible pixel of frame a is a pixel of frame b too.
+    bool within(ImageId img, int a, int b) const {
+        const Picture fa = g.pf.frame_pixels(img, a);
+        const Picture fb = g.pf.frame_pixels(img, b);
+        for (int y = 0; y < fa.h; ++y) {
+            for (int x = 0; x < fa.w; ++x) {
+                if (fa.at(x, y) != 0 && fa.at(x, y) != fb.at(x, y)) return false;
+            }
+        }
+        return true;
+    }
     bool blank(const box& b) const {
         for (int y = b.y0; y <= b.y1; ++y) {
             for (int x = b.x0; x <= b.x1; ++x) {
@@ -87,11 +98,9 @@ protected:
     ImageId glyphs(int r) const { return r == 0 ? g.glyphs_green : g.glyphs_blue; }
 
     // The bar slots and digits lie over the power panel's picture.
-    std::initializer_list<box> power_covers(int r) const {
-        static const box left[] = {{11, 426, 70, 443}, {54, 459, 66, 467}};
-        static const box right[] = {{571, 426, 630, 443}, {614, 459, 626, 467}};
-        return r == 0 ? std::initializer_list<box>{left[0], left[1]}
-                      : std::initializer_list<box>{right[0], right[1]};
+    static std::vector<box> power_covers(int r) {
+        const int x = panel_of[r].power_x;
+        return {{x + 3, 426, x + 62, 443}, {x + 46, 459, x + 58, 467}};
     }
     int bars_shown(int r) const {
         int n = 0;
@@ -221,7 +230,11 @@ TEST_F(hud_test, power_panel_in_each_bottom_mode) {
             EXPECT_TRUE(shows(g.bottom_panel_image, L.power_base + 4, L.power_x, 423, power_covers(r)));
             EXPECT_TRUE(shows(glyphs(r), 0, L.tens_x, 459));
             EXPECT_TRUE(shows(glyphs(r), marks + 1, L.units_x, 459));
-            EXPECT_FALSE(shows(glyphs(r), marks, L.units_x, 459));
+            // Not the number of marks itself (where that digit's segments
+            // are not all part of the other one).
+            if (!within(glyphs(r), marks, marks + 1)) {
+                EXPECT_FALSE(shows(glyphs(r), marks, L.units_x, 459));
+            }
             EXPECT_EQ(bars_shown(r), 4);
         }
         p.bstatus = 3;

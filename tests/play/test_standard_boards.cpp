@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "play/board.hpp"
+#include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
 #include "shell/game.hpp"
@@ -136,24 +137,44 @@ TEST_F(StandardBoards, BoardOneIsTheClassicLayout) {
     }
 }
 
-// Breadth-first search over (cell, heading): each step is one marked card run
-// by the game's own frame step on a freshly prepared board, with the hazard
-// cycle not running and the other robot out of play.
-struct search_state {
+// Breadth-first search over the robot's cell and heading together with what
+// the robot has changed on the board (shot crates, pushed blocks, filled pits).
+// Each step is one marked card run by the game's own frame steps, with the
+// hazard cycle not running and the other robot out of play.
+struct world {
+    std::array<board_tag, 100> cells;
+    std::vector<plug_tag> blocks;
+};
+
+struct node {
     int cell;
     int heading;  // 0, 90, 180, 270
-    bool operator<(const search_state& o) const {
-        return cell != o.cell ? cell < o.cell : heading < o.heading;
-    }
+    world w;
 };
+
+std::string key_of(const node& n) {
+    std::string k = std::to_string(n.cell) + ":" + std::to_string(n.heading) + ":";
+    for (const board_tag& c : n.w.cells) k += std::to_string(c.tile1) + "," + std::to_string(c.tile2) + ";";
+    for (const plug_tag& b : n.w.blocks) k += std::to_string(b.x) + "," + std::to_string(b.y) + ";";
+    return k;
+}
+
+world capture(Game& g) {
+    world w{g.board_cells, {}};
+    g.block_list.walk([&](plug_tag& b, size_t) { w.blocks.push_back(b); });
+    return w;
+}
 
 enum class outcome { rests, wins, lost };
 
-outcome run_card(Game& g, int board, int robot, search_state from, int card, search_state& to) {
-    g.player_mode = robot;  // 0 "1-green", 1 "1-blue"
-    board_tag::load_board(g, board, 0);
+// Runs one card from `from`; on rest, `to` is where the robot stands and how
+// the board looks afterwards.
+outcome run_card(Game& g, int robot, const std::array<player_tag, 2>& placed, const node& from, int card,
+                 node& to) {
     player_tag::new_game(g);
-    board_tag::init_board(g);
+    g.board_cells = from.w.cells;
+    for (const plug_tag& b : from.w.blocks) g.block_list.add(b);
+    g.players = placed;
     player_tag::reset_proms(g);
     player_tag::reset_prctrs(g);
     player_tag& p = g.players[robot];
@@ -165,36 +186,41 @@ outcome run_card(Game& g, int board, int robot, search_state from, int card, sea
     p.promset[0] = 1;
     g.play_phase = phase_execute;
     for (int frame = 0; frame < 1000; ++frame) {
+        // The cells meet shots first in a frame, as the frame background runs
+        // before the turn controller.
+        if (!g.shot_list.empty()) board_tag::update_all(g);
         player_tag::update_all(g, 1);
+        if (!g.shot_list.empty()) btshot_tag::update_all(g);
         if (g.play_phase == phase_game_over) return outcome::wins;
         if (g.died_flags[robot] != 0) return outcome::lost;
-        if (g.players[0].prdone == 1 && g.players[1].prdone == 1) break;
+        if (g.players[0].prdone == 1 && g.players[1].prdone == 1 && g.shot_list.empty()) break;
     }
     const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
     if ((px - 113) % 46 != 0 || (py - 33) % 46 != 0) return outcome::lost;
     to.cell = 10 * ((py - 33) / 46) + (px - 113) / 46;
     to.heading = ((p.rot % 360) + 360) % 360;
+    to.w = capture(g);
     return outcome::rests;
 }
 
 bool can_win(Game& g, int board, int robot) {
+    g.player_mode = robot;  // 0 "1-green", 1 "1-blue": the other robot is out of play
     board_tag::load_board(g, board, 0);
-    const int pad = robot == 0 ? tile_p1_start : tile_p2_start;
-    int start = -1;
-    for (int i = 0; i < 100; ++i) {
-        if (g.board_cells[i].tile1 == pad) start = i;
-    }
-    if (start < 0) return false;
-    const int heading = cell_y(start / 10) <= 240 ? 180 : 0;
-    std::set<search_state> seen{{start, heading}};
-    std::vector<search_state> queue{{start, heading}};
-    const int cards[] = {prom_fwd1, prom_back1, prom_left, prom_right};
+    player_tag::new_game(g);
+    board_tag::init_board(g);
+    const std::array<player_tag, 2> placed = g.players;
+    const player_tag& me = placed[robot];
+    node start{10 * ((me.sy - 33) / 46) + (me.sx - 113) / 46, me.srot, capture(g)};
+
+    std::set<std::string> seen{key_of(start)};
+    std::vector<node> queue{start};
+    const int cards[] = {prom_fwd1, prom_back1, prom_left, prom_right, prom_fire};
     for (size_t q = 0; q < queue.size(); ++q) {
         for (const int card : cards) {
-            search_state next{};
-            const outcome o = run_card(g, board, robot, queue[q], card, next);
+            node next{};
+            const outcome o = run_card(g, robot, placed, queue[q], card, next);
             if (o == outcome::wins) return true;
-            if (o == outcome::rests && seen.insert(next).second) queue.push_back(next);
+            if (o == outcome::rests && seen.insert(key_of(next)).second) queue.push_back(std::move(next));
         }
     }
     return false;

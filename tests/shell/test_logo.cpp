@@ -1,0 +1,107 @@
+// The studio logo's own loop: its length untouched, the fade, the skip
+// inputs in their order, the close request and the flush at its end.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "play/tiles.hpp"
+#include "shell/game.hpp"
+#include "shell/logo.hpp"
+#include "support/test_game.hpp"
+
+namespace zp {
+namespace {
+
+// One showing of the logo on a fresh game, pass by pass.
+struct logo_run {
+    std::unique_ptr<test::TestGame> tg = test::make_headless({test::media::full});
+    Game& g = tg->game();
+    int passes = 0;
+    std::vector<uint32_t> centre;  // the logo's middle pixel, pass by pass
+
+    // Runs the logo; `input` is called before each pass with its number (1 on).
+    void run(const std::function<void(int)>& input = {}) {
+        g.on_frame_start = [&] {
+            if (passes > 0) centre.push_back(tg->picture().at(320, 220));
+            ++passes;
+            if (input) input(passes);
+        };
+        show_logo(g, -20);
+        g.on_frame_start = nullptr;
+        centre.push_back(tg->picture().at(320, 220));
+    }
+};
+
+TEST(logo_test, untouched_it_holds_226_frames_and_fades_in_249_more) {
+    logo_run r;
+    Game& g = r.g;
+    std::vector<uint32_t>& centre = r.centre;
+    r.run();
+    const int passes = r.passes;
+    EXPECT_EQ(passes, 475);
+    ASSERT_EQ(centre.size(), 475u);
+    ASSERT_NE(centre[0], 0u);
+    for (int k = 1; k < 226; ++k) EXPECT_EQ(centre[k], centre[0]) << k;
+    // The fade: never brighter, clearly dimmer by its middle.
+    auto level = [](uint32_t c) { return (c >> 16 & 0xff) + (c >> 8 & 0xff) + (c & 0xff); };
+    for (int k = 226; k < 475; ++k) EXPECT_LE(level(centre[k]), level(centre[k - 1])) << k;
+    EXPECT_LT(level(centre[350]), level(centre[0]));
+    EXPECT_LT(level(centre[474]), level(centre[350]));
+    // The title tune plays on; the drawing state is left for the menus.
+    EXPECT_TRUE(g.pf.channel_playing(g.music_channel));
+    EXPECT_EQ(g.pf.blend(), blend_mask);
+    EXPECT_EQ(g.pf.alpha(), 1.0f);
+    EXPECT_EQ(g.quit_requested, 0);
+}
+
+// The pass in which an input ends the logo.
+TEST(logo_test, skip_inputs_and_the_close_request) {
+    const struct {
+        const char* name;
+        int at;  // 0: before the logo starts
+        std::function<void(test::TestGame&)> act;
+        int passes;
+        int quit;
+    } cases[] = {
+        {"Escape before the first frame", 0, [](test::TestGame& t) { t.press(key_escape); }, 1, 0},
+        {"Escape", 40, [](test::TestGame& t) { t.press(key_escape); }, 40, 0},
+        {"Space", 40, [](test::TestGame& t) { t.press(key_space); }, 40, 0},
+        {"left click", 40, [](test::TestGame& t) { t.pf().inject_mouse_button(mouse_left); }, 40, 0},
+        {"joystick button 0", 40, [](test::TestGame& t) { t.joy_button(0); }, 40, 0},
+        {"close while fading", 300, [](test::TestGame& t) { t.close(); }, 300, 1},
+        {"Enter does not skip", 40, [](test::TestGame& t) { t.press(key_enter); }, 475, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logo_run r;
+        if (c.at == 0) c.act(*r.tg);
+        r.run([&](int pass) {
+            if (pass == c.at) c.act(*r.tg);
+        });
+        EXPECT_EQ(r.passes, c.passes);
+        EXPECT_EQ(r.g.quit_requested, c.quit);
+    }
+}
+
+// Escape is read first; the joystick hit of the same frame is neither read
+// nor flushed, while the keyboard and mouse are.
+TEST(logo_test, escape_with_joystick_button_0_leaves_the_joystick_hit_pending) {
+    logo_run r;
+    Game& g = r.g;
+    r.tg->press(key_escape);
+    r.tg->joy_button(0);
+    r.tg->joy_button(1);
+    r.tg->press(key_enter);
+    r.tg->pf().inject_mouse_button(mouse_right);
+    r.run();
+    EXPECT_EQ(r.passes, 1);
+    EXPECT_EQ(g.pf.joy_hits(0), 1);
+    EXPECT_EQ(g.pf.joy_hits(1), 1);
+    EXPECT_EQ(g.pf.key_hits(key_enter), 0);
+    EXPECT_EQ(g.pf.mouse_hits(mouse_right), 0);
+}
+
+}  // namespace
+}  // namespace zp
