@@ -21,11 +21,10 @@ struct Audio {
 void BM_start_tune(benchmark::State& state) {
     Audio a;
     for (auto _ : state) {
+        // Stopping it again is part of the figure: it costs a lock and a flag.
         const zp::Channel ch = a.pf.stream("data\\zptune.ogg", true, false);
         benchmark::DoNotOptimize(ch);
-        state.PauseTiming();
         a.pf.channel_stop(ch);
-        state.ResumeTiming();
     }
 }
 

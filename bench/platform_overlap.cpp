@@ -1,6 +1,7 @@
 // The overlap test alone: pairs rejected by their boxes, 46x46 pairs at a
 // quarter turn that touch or that miss with their boxes overlapping, and a
-// pair at an angle that needs the general mapping.
+// pair at an angle that needs the general mapping (boxes overlapping, shapes
+// apart, so every pixel of the common box is mapped).
 #include <benchmark/benchmark.h>
 
 #include "platform/platform.hpp"
@@ -43,7 +44,7 @@ void BM_overlap_box_rejected(benchmark::State& s) { run(s, 0, 1, false, &Pair::r
 void BM_overlap_touching_90(benchmark::State& s) { run(s, 90, 1, true, &Pair::robot, &Pair::bolt, 138, 100); }
 void BM_overlap_missing_90_full_search(benchmark::State& s) { run(s, 90, 1, false, &Pair::even, &Pair::odd, 100, 100); }
 void BM_overlap_touching_fall_scale(benchmark::State& s) { run(s, 90, 0.5f, true, &Pair::robot, &Pair::bolt, 119, 100); }
-void BM_overlap_missing_angle_37(benchmark::State& s) { run(s, 37, 1, false, &Pair::robot, &Pair::bolt, 150, 100); }
+void BM_overlap_missing_angle_37(benchmark::State& s) { run(s, 37, 1, false, &Pair::robot, &Pair::bolt, 128, 100); }
 
 BENCHMARK(BM_overlap_box_rejected);
 BENCHMARK(BM_overlap_touching_90);

@@ -6,7 +6,28 @@
 
 #include "platform/impl.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zp {
+
+namespace {
+// Video, audio and input drivers that SDL loads (Mesa, EGL, D-Bus, PulseAudio)
+// keep allocations made at start for good, often in libraries unloaded by the
+// time the leak check runs. They are not ours to find: the leak checker skips
+// what is allocated while one of these lives.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#else
+    DriverAllocations() {}
+#endif
+    DriverAllocations(const DriverAllocations&) = delete;
+    DriverAllocations& operator=(const DriverAllocations&) = delete;
+};
+}  // namespace
 
 void close_font_library(void* lib);  // font.cpp
 
@@ -80,6 +101,7 @@ bool Platform::init(const PlatformOptions& opt) {
 
     // The stick must keep working while a message box or another window has focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const DriverAllocations drivers;
     if (!m.sdl_events) {
         m.sdl_events = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
         if (!m.sdl_events) m.error = std::string("no input events: ") + SDL_GetError();
@@ -136,6 +158,7 @@ bool Platform::ask_ok_cancel(const std::string& text) {
     box.numbuttons = 2;
     box.buttons = buttons;
     int id = -1;
+    const DriverAllocations drivers;
     // No box can be shown (no display): take OK; opening the window then
     // fails with a message of its own.
     if (SDL_ShowMessageBox(&box, &id) != 0) return true;
@@ -154,6 +177,7 @@ bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
         m.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
         if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     } else {
+        const DriverAllocations drivers;
         if (!m.sdl_video) m.sdl_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (m.sdl_video) {
             const bool full = mode == GraphicsMode::fullscreen;

@@ -9,7 +9,7 @@ namespace zp {
 
 namespace {
 
-constexpr int atlas_limit = 4096;
+constexpr int atlas_limit = 2048;  // a texture width every GL driver takes
 
 uint8_t to_byte(float a) { return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)); }
 

@@ -99,8 +99,9 @@ struct TuneStream {
     bool opened = false;
     bool produced_since_seek = false;
     Resampler rs;
-    // Shared with the mixer (under its lock): a ring of decoded frames.
-    std::vector<float> ring = std::vector<float>(tune_ahead_frames * 2);
+    // Shared with the mixer (under its lock): a ring of decoded frames, made
+    // by the decoder when it opens the file, so starting a tune allocates little.
+    std::vector<float> ring;
     size_t rd = 0, count = 0;
     bool eof = false, failed = false, cancelled = false;
 
@@ -159,18 +160,19 @@ Channel Mixer::take_slot(int i) {
     return {i, s.gen};
 }
 
-void Mixer::release(Slot& s) {
+// Empties a slot; a tune on it is handed back to be let go of outside the lock.
+std::shared_ptr<TuneStream> Mixer::release(Slot& s) {
     s.active = false;
     s.snd.reset();
     if (s.tune) s.tune->cancelled = true;
+    return std::move(s.tune);
 }
 
 Channel Mixer::alloc() {
     std::shared_ptr<TuneStream> doomed;
     std::lock_guard lk(mu_);
     const int i = claim_slot();
-    doomed = std::move(slots_[i].tune);
-    release(slots_[i]);
+    doomed = release(slots_[i]);
     return take_slot(i);
 }
 
@@ -178,8 +180,7 @@ Channel Mixer::play(const Sound& snd, bool paused) {
     std::shared_ptr<TuneStream> doomed;
     std::lock_guard lk(mu_);
     const int i = claim_slot();
-    doomed = std::move(slots_[i].tune);
-    release(slots_[i]);
+    doomed = release(slots_[i]);
     const Channel ch = take_slot(i);
     Slot& s = slots_[i];
     if (snd && snd->frames() > 0) {
@@ -198,18 +199,22 @@ Channel Mixer::stream(const std::string& path, bool loop, bool paused) {
         tune->loop = loop;
     }
     std::shared_ptr<TuneStream> doomed;
+    std::vector<std::shared_ptr<TuneStream>> stopped, live;  // let go of outside the lock
     Channel ch;
     {
         std::lock_guard lk(mu_);
         const int i = claim_slot();
-        doomed = std::move(slots_[i].tune);
-        release(slots_[i]);
+        doomed = release(slots_[i]);
         ch = take_slot(i);
         if (tune) {
             Slot& s = slots_[i];
             s.tune = tune;
             s.active = true;
             s.paused = paused;
+            // Stopped tunes wait here for the decoder; with nobody mixing
+            // they must not pile up.
+            for (auto& t : tunes_) (t->cancelled ? stopped : live).push_back(std::move(t));
+            tunes_.swap(live);
             tunes_.push_back(tune);
         }
     }
@@ -236,8 +241,7 @@ void Mixer::stop(Channel ch) {
     std::shared_ptr<TuneStream> doomed;
     std::lock_guard lk(mu_);
     if (Slot* s = find(ch)) {
-        doomed = std::move(s->tune);
-        release(*s);
+        doomed = release(*s);
     }
 }
 
@@ -245,6 +249,11 @@ bool Mixer::playing(Channel ch) {
     std::lock_guard lk(mu_);
     const Slot* s = find(ch);
     return s && s->active && !s->paused;
+}
+
+size_t Mixer::decoding() {
+    std::lock_guard lk(mu_);
+    return tunes_.size();
 }
 
 void Mixer::service_streams() {
@@ -261,12 +270,15 @@ void Mixer::service_streams() {
         if (!t->opened) {
             const bool ok = ov_fopen(t->path.c_str(), &t->vf) == 0;
             t->opened = ok;
-            if (ok) t->rs.step = rate_step(t->vf);
             if (!ok) {
                 std::lock_guard lk(mu_);
                 t->failed = true;
                 continue;
             }
+            t->rs.step = rate_step(t->vf);
+            std::vector<float> ring(tune_ahead_frames * 2);
+            std::lock_guard lk(mu_);
+            t->ring.swap(ring);
         }
         for (;;) {
             size_t space;
@@ -319,6 +331,11 @@ void Mixer::mix(float* out, int frames) {
             if (s.pos >= s.snd->frames()) s.active = false;
         } else if (s.tune) {
             TuneStream& t = *s.tune;
+            if (t.failed || (t.eof && t.count == 0)) {
+                s.active = false;
+                continue;
+            }
+            if (t.count == 0) continue;  // not decoded yet: it starts when it is
             const size_t cap = t.capacity();
             const size_t n = std::min(static_cast<size_t>(frames), t.count);
             for (size_t i = 0; i < n; ++i) {

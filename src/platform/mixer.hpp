@@ -51,6 +51,8 @@ public:
     void mix(float* out, int frames);
     // Opens pending tunes and tops up every tune's buffer.
     void service_streams();
+    // How many tunes the decoder still keeps (stopped ones must go).
+    size_t decoding();
 
 private:
     struct Slot {
@@ -67,7 +69,7 @@ private:
     Slot* find(Channel ch);
     int claim_slot();
     Channel take_slot(int i);
-    void release(Slot& s);
+    std::shared_ptr<TuneStream> release(Slot& s);
     void decoder_loop();
 
     std::mutex mu_;

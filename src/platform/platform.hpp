@@ -124,8 +124,10 @@ public:
     const std::string& error() const;
     void set_title(const std::string& title);
     const std::string& title() const;
-    // OK/Cancel, information icon, captioned with the title. True = OK.
-    // Offscreen: the injected answer (default OK).
+    // OK/Cancel, information icon, captioned with the title. True = OK
+    // (Return); Escape or closing the box is Cancel. With no display it
+    // answers OK at once. Offscreen, or once an answer has been injected, the
+    // injected answer (default OK) without showing anything.
     bool ask_ok_cancel(const std::string& text);
     void inject_answer(bool ok);
 
@@ -140,7 +142,8 @@ public:
     void clear();
     // Shows the frame and holds 60 frames a second (in every mode but offscreen).
     void flip();
-    // The picture as last drawn (before or after flip), 0xRRGGBB.
+    // The picture as last drawn, 0xRRGGBB. Offscreen at any time; in a window
+    // or full screen only before flip (a shown back buffer is undefined).
     Picture read_back() const;
 
     // -- images

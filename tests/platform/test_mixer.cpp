@@ -176,3 +176,25 @@ TEST_F(Mixer, starting_a_tune_again_begins_it_anew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(mixer_test, stopped_tunes_are_let_go) {
+    zp::Mixer mixer(false);
+    const std::string tune = std::string(ZP_SOURCE_DIR) + "/tests/platform/fixtures/tone.ogg";
+    std::vector<float> out(512);
+    zp::Channel last;
+    for (int i = 0; i < 100; ++i) {
+        mixer.stop(last);
+        last = mixer.stream(tune, true, false);
+        if (i % 10 == 0) mixer.mix(out.data(), 256);
+    }
+    EXPECT_LE(mixer.decoding(), 2u);
+    mixer.mix(out.data(), 256);
+    EXPECT_EQ(mixer.decoding(), 1u);
+    mixer.stop(last);
+    mixer.mix(out.data(), 256);
+    EXPECT_EQ(mixer.decoding(), 0u);
+}
+
+}  // namespace

@@ -150,6 +150,29 @@ TEST(lives_test, count_at_the_end_of_an_execution) {
     }
 }
 
+// The count at the end of a hazard cycle can end the game too; the cycle's
+// state is then left as it stands.
+TEST(lives_test, lives_run_out_at_the_end_of_a_hazard_cycle) {
+    session t;
+    Game& g = t.g;
+    t.start(0);
+    t.frame();
+    t.program_first_card(prom_wait1);
+    for (int n = 0; n < 500 && g.play_phase == phase_execute; ++n) t.frame();
+    ASSERT_EQ(g.play_phase, phase_hazards);
+    g.players[0].power = 1.0f;
+    g.died_flags[0] = 1;
+    int frames = 0;
+    while (g.play_phase == phase_hazards && frames++ < 500) t.frame();
+    EXPECT_EQ(frames, 244);
+    EXPECT_EQ(g.play_phase, phase_game_over);
+    EXPECT_EQ(g.game_result, 3);
+    EXPECT_EQ(g.board_run_done, 1);
+    EXPECT_EQ(g.board_phase, 4);
+    EXPECT_EQ(g.hazard_turn, 0);
+    EXPECT_EQ(t.frame(), sounds{g.snd_bothdie.get()});
+}
+
 // In "1-green" blue stays in its charging display through programming,
 // executions and hazard cycles: 0.5 a frame, back to 0.0 after 99.0.
 TEST(lives_test, robot_out_of_play_charges_in_cycles_of_199_frames) {

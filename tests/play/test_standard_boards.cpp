@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <queue>
 #include <set>
 #include <string>
 #include <utility>
@@ -203,6 +206,20 @@ outcome run_card(Game& g, int robot, const std::array<player_tag, 2>& placed, co
     return outcome::rests;
 }
 
+// A shot can only change the board when a crate stands in its line.
+bool crate_ahead(const world& w, int cell, int heading) {
+    const int dc = heading == 90 ? 1 : heading == 270 ? -1 : 0;
+    const int dr = heading == 180 ? 1 : heading == 0 ? -1 : 0;
+    for (int c = cell % 10 + dc, r = cell / 10 + dr; c >= 0 && c < 10 && r >= 0 && r < 10; c += dc, r += dr) {
+        const board_tag& t = w.cells[10 * r + c];
+        if (t.tile2 == tile_crate) return true;
+        if (t.tile1 == tile_wall || (t.tile1 >= tile_laser_up && t.tile1 <= tile_laser_left)) return false;
+    }
+    return false;
+}
+
+int distance(int a, int b) { return std::abs(a % 10 - b % 10) + std::abs(a / 10 - b / 10); }
+
 bool can_win(Game& g, int board, int robot) {
     g.player_mode = robot;  // 0 "1-green", 1 "1-blue": the other robot is out of play
     board_tag::load_board(g, board, 0);
@@ -210,29 +227,51 @@ bool can_win(Game& g, int board, int robot) {
     board_tag::init_board(g);
     const std::array<player_tag, 2> placed = g.players;
     const player_tag& me = placed[robot];
+    const int goal_code = robot == 0 ? tile_p1_charge : tile_p2_charge;
+    int goal = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (g.board_cells[i].tile1 == goal_code) goal = i;
+    }
     node start{10 * ((me.sy - 33) / 46) + (me.sx - 113) / 46, me.srot, capture(g)};
 
+    // Best first by cards played plus distance to the goal: any way in counts,
+    // so the search need not find the shortest one.
+    std::vector<node> nodes{start};
+    using entry = std::pair<int, size_t>;  // (priority, index into nodes), smallest first
+    std::priority_queue<entry, std::vector<entry>, std::greater<>> open;
+    std::vector<int> depth{0};
+    open.push({distance(start.cell, goal), 0});
     std::set<std::string> seen{key_of(start)};
-    std::vector<node> queue{start};
     const int cards[] = {prom_fwd1, prom_back1, prom_left, prom_right, prom_fire};
-    for (size_t q = 0; q < queue.size(); ++q) {
+    while (!open.empty()) {
+        const size_t at = open.top().second;
+        open.pop();
         for (const int card : cards) {
+            if (card == prom_fire && !crate_ahead(nodes[at].w, nodes[at].cell, nodes[at].heading)) continue;
             node next{};
-            const outcome o = run_card(g, robot, placed, queue[q], card, next);
+            const outcome o = run_card(g, robot, placed, nodes[at], card, next);
             if (o == outcome::wins) return true;
-            if (o == outcome::rests && seen.insert(key_of(next)).second) queue.push_back(std::move(next));
+            if (o != outcome::rests || !seen.insert(key_of(next)).second) continue;
+            const int d = depth[at] + 1;
+            const int prio = d + 2 * distance(next.cell, goal);
+            nodes.push_back(std::move(next));
+            depth.push_back(d);
+            open.push({prio, nodes.size() - 1});
         }
     }
     return false;
 }
 
-TEST_F(StandardBoards, EachRobotCanReachItsChargePad) {
-    for (int n = 1; n <= 30; ++n) {
-        for (int robot = 0; robot < 2; ++robot) {
-            EXPECT_TRUE(can_win(g, n, robot)) << "board " << n << (robot == 0 ? " green" : " blue");
-        }
-    }
+// One test a board, so that CTest can run the searches side by side.
+class StandardBoardReach : public StandardBoards, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StandardBoardReach, EachRobotCanReachItsChargePad) {
+    const int n = GetParam();
+    EXPECT_TRUE(can_win(g, n, 0)) << "board " << n << ": green cannot reach its charge pad";
+    EXPECT_TRUE(can_win(g, n, 1)) << "board " << n << ": blue cannot reach its charge pad";
 }
+
+INSTANTIATE_TEST_SUITE_P(AllBoards, StandardBoardReach, ::testing::Range(1, 31));
 
 }  // namespace
 }  // namespace zp

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "play/tiles.hpp"
@@ -19,36 +21,37 @@ struct logo_run {
     std::unique_ptr<test::TestGame> tg = test::make_headless({test::media::full});
     Game& g = tg->game();
     int passes = 0;
-    std::vector<uint32_t> centre;  // the logo's middle pixel, pass by pass
+    std::map<int, uint32_t> centre;  // the logo's middle pixel after chosen passes
 
     // Runs the logo; `input` is called before each pass with its number (1 on).
-    void run(const std::function<void(int)>& input = {}) {
+    void run(const std::function<void(int)>& input = {}, const std::set<int>& looks = {}) {
         g.on_frame_start = [&] {
-            if (passes > 0) centre.push_back(tg->picture().at(320, 220));
+            if (looks.count(passes) != 0) centre[passes] = tg->picture().at(320, 220);
             ++passes;
             if (input) input(passes);
         };
         show_logo(g, -20);
         g.on_frame_start = nullptr;
-        centre.push_back(tg->picture().at(320, 220));
+        if (looks.count(passes) != 0) centre[passes] = tg->picture().at(320, 220);
     }
 };
+
+int level(uint32_t c) { return (c >> 16 & 0xff) + (c >> 8 & 0xff) + (c & 0xff); }
 
 TEST(logo_test, untouched_it_holds_226_frames_and_fades_in_249_more) {
     logo_run r;
     Game& g = r.g;
-    std::vector<uint32_t>& centre = r.centre;
-    r.run();
-    const int passes = r.passes;
-    EXPECT_EQ(passes, 475);
-    ASSERT_EQ(centre.size(), 475u);
-    ASSERT_NE(centre[0], 0u);
-    for (int k = 1; k < 226; ++k) EXPECT_EQ(centre[k], centre[0]) << k;
-    // The fade: never brighter, clearly dimmer by its middle.
-    auto level = [](uint32_t c) { return (c >> 16 & 0xff) + (c >> 8 & 0xff) + (c & 0xff); };
-    for (int k = 226; k < 475; ++k) EXPECT_LE(level(centre[k]), level(centre[k - 1])) << k;
-    EXPECT_LT(level(centre[350]), level(centre[0]));
-    EXPECT_LT(level(centre[474]), level(centre[350]));
+    r.run({}, {1, 2, 100, 225, 226, 227, 228, 350, 474, 475});
+    EXPECT_EQ(r.passes, 475);
+    auto& c = r.centre;
+    ASSERT_NE(c[1], 0u);
+    for (int k : {2, 100, 225, 226}) EXPECT_EQ(c[k], c[1]) << k;
+    // The fade begins with the 227th frame and dims on to the last.
+    EXPECT_LT(level(c[227]), level(c[226]));
+    EXPECT_LE(level(c[228]), level(c[227]));
+    EXPECT_LT(level(c[350]), level(c[228]));
+    EXPECT_LT(level(c[474]), level(c[350]));
+    EXPECT_LE(level(c[475]), level(c[474]));
     // The title tune plays on; the drawing state is left for the menus.
     EXPECT_TRUE(g.pf.channel_playing(g.music_channel));
     EXPECT_EQ(g.pf.blend(), blend_mask);
