@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "play/board.hpp"
@@ -19,7 +20,19 @@ namespace {
 using namespace zp;
 using namespace zp::bench;
 
-constexpr int passes = 3600;  // a minute of each screen
+// A minute of each screen; ZP_BENCH_PASSES sets fewer for a profiler's run.
+int passes_wanted() {
+    const char* v = std::getenv("ZP_BENCH_PASSES");
+    return v && std::atoi(v) > 0 ? std::atoi(v) : 3600;
+}
+const int passes = passes_wanted();
+
+// With ZP_BENCH_PICTURES=DIR each benchmark leaves its last picture there,
+// to see what was timed.
+void keep_picture(const program& p, const char* name) {
+    const char* dir = std::getenv("ZP_BENCH_PICTURES");
+    if (dir && *dir) write_png(std::string(dir) + "/" + name + ".png", p.pf.read_back());
+}
 
 int item_y(int item) { return 168 + 40 * item; }
 
@@ -69,6 +82,7 @@ void BM_main_menu_frame(benchmark::State& state) {
         if (i % 30 == 0) p.pf.inject_mouse_move(320, item_y(i / 30 % 7));
     });
     if (p.g.game_state != state_menu) state.SkipWithError("left the menu");
+    keep_picture(p, "main_menu");
 }
 
 void BM_board_select_frame(benchmark::State& state) {
@@ -82,6 +96,7 @@ void BM_board_select_frame(benchmark::State& state) {
         if (i % 30 == 0) p.pf.inject_mouse_move(xs[i / 30 % 4], ys[i / 30 % 4]);
     });
     if (p.g.game_state != state_board_select) state.SkipWithError("left the board selection");
+    keep_picture(p, "board_select");
 }
 
 void BM_editor_palette_frame(benchmark::State& state) {
@@ -95,6 +110,7 @@ void BM_editor_palette_frame(benchmark::State& state) {
         p.pf.inject_mouse_move(138 + 52 * (e % 8), 90 + 52 * (e / 8));
     });
     if (p.g.editor_mode != edit_select) state.SkipWithError("left the palette");
+    keep_picture(p, "editor_palette");
 }
 
 void BM_programming_frame(benchmark::State& state) {
@@ -106,6 +122,7 @@ void BM_programming_frame(benchmark::State& state) {
         if (i % 40 == 0) click(p.pf, 40, 10 + 36 * (i / 40 % 6) + 18);
     });
     if (p.g.play_phase != phase_program) state.SkipWithError("left programming");
+    keep_picture(p, "programming");
 }
 
 // ---- the busy frame
@@ -239,13 +256,14 @@ void BM_busy_game_frame(benchmark::State& state) {
     const int sprites = sheet_sprites(p.g);
     const int trails = static_cast<int>(p.g.trail_list.size());
     std::vector<double> ms;
-    ms.reserve(2000);
+    ms.reserve(passes);
     for (auto _ : state) {
         moment.restore(p.g);
         ms.push_back(timed_pass(p.g));
         state.SetIterationTime(ms.back() / 1000.0);
     }
     report_frames(state, ms);
+    keep_picture(p, "busy_game");
     state.counters["sprites"] = sprites;
     state.counters["trails"] = trails;
 }
@@ -254,7 +272,7 @@ BENCHMARK(BM_main_menu_frame)->Unit(benchmark::kMicrosecond)->Iterations(passes)
 BENCHMARK(BM_board_select_frame)->Unit(benchmark::kMicrosecond)->Iterations(passes)->UseManualTime();
 BENCHMARK(BM_editor_palette_frame)->Unit(benchmark::kMicrosecond)->Iterations(passes)->UseManualTime();
 BENCHMARK(BM_programming_frame)->Unit(benchmark::kMicrosecond)->Iterations(passes)->UseManualTime();
-BENCHMARK(BM_busy_game_frame)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseManualTime();
+BENCHMARK(BM_busy_game_frame)->Unit(benchmark::kMicrosecond)->Iterations(passes)->UseManualTime();
 
 // The benchmarks time the pass in two halves; this makes sure the halves
 // are the frame loop's pass: two programs, one run by run_frame and one by
@@ -265,7 +283,7 @@ bool split_pass_is_the_frame_loop() {
     program b(dir.path());
     if (!a.ok || !b.ok) return false;
     scripted_player pa, pb;
-    for (int i = 0; i < 3600; ++i) {
+    for (int i = 0; i < passes; ++i) {
         pa.before_pass(a.g);
         pb.before_pass(b.g);
         run_frame(a.g);

@@ -181,11 +181,11 @@ bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
         if (!m.sdl_video) m.sdl_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (m.sdl_video) {
             const bool full = mode == GraphicsMode::fullscreen;
-            // Full screen starts at the display's corner: without a window
-            // manager nothing else would move it there.
+            // Full screen is made the display's size at its corner: without a
+            // window manager nothing else would move or grow it there.
             SDL_Rect at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
-            if (full && SDL_GetDisplayBounds(0, &at) != 0) at.x = at.y = 0;
-            m.window = SDL_CreateWindow(m.title.c_str(), at.x, at.y, w, h,
+            if (full && SDL_GetDisplayBounds(0, &at) != 0) at = {0, 0, w, h};
+            m.window = SDL_CreateWindow(m.title.c_str(), at.x, at.y, at.w, at.h,
                                         (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_SHOWN);
         }
         if (m.window) {

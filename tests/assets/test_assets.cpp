@@ -1,0 +1,192 @@
+// The committed pictures, font and sounds, read the way the game reads them:
+// the collision extents the rules rely on, the sizes, the see-through frame
+// picture, the font's fixed advance and the sound files.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/mixer.hpp"
+#include "platform/platform.hpp"
+#include "play/tiles.hpp"
+#include "shell/game.hpp"
+#include "support/test_game.hpp"
+
+namespace zp {
+namespace {
+
+// Columns and rows of a frame that hold a pixel that is not pure black.
+struct extent {
+    int x0 = 99, y0 = 99, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+};
+
+extent extent_of(const Picture& f) {
+    extent e;
+    for (int y = 0; y < f.h; ++y) {
+        for (int x = 0; x < f.w; ++x) {
+            if (f.at(x, y) == 0) continue;
+            e.x0 = std::min(e.x0, x);
+            e.y0 = std::min(e.y0, y);
+            e.x1 = std::max(e.x1, x);
+            e.y1 = std::max(e.y1, y);
+        }
+    }
+    return e;
+}
+
+class Assets : public ::testing::Test {
+protected:
+    test::TestGame tg{test::media::full};
+    Game& g = tg.game();
+
+    Picture frame(int i) { return g.pf.frame_pixels(g.sheet, i); }
+    extent ext(int i) { return extent_of(frame(i)); }
+};
+
+TEST_F(Assets, SheetFramesHaveTheExtentsTheRulesRelyOn) {
+    EXPECT_TRUE(ext(0).empty()) << "frame 0 must be all black";
+
+    const Picture floor = frame(1);
+    EXPECT_EQ(std::count(floor.px.begin(), floor.px.end(), 0u), 0) << "the floor has see-through pixels";
+
+    std::vector<int> full = {2, 21, 22, 23, 24};
+    for (int f = 31; f <= 54; ++f) full.push_back(f);
+    for (const int f : full) {
+        const extent e = ext(f);
+        EXPECT_TRUE(e.x0 == 0 && e.y0 == 0 && e.x1 == 45 && e.y1 == 45) << "frame " << f;
+    }
+
+    const extent block = ext(3);
+    EXPECT_TRUE(block.x0 >= 4 && block.y0 >= 4 && block.x1 <= 42 && block.y1 <= 42);
+
+    struct exact {
+        int frame, x0, y0, x1, y1;
+    };
+    const exact table[] = {
+        {4, 3, 3, 43, 43},     // crate
+        {88, 6, 4, 39, 40},    // green robot
+        {92, 6, 5, 39, 40},    // blue robot
+    };
+    for (const exact& t : table) {
+        const extent e = ext(t.frame);
+        EXPECT_EQ(e.x0, t.x0) << "frame " << t.frame;
+        EXPECT_EQ(e.y0, t.y0) << "frame " << t.frame;
+        EXPECT_EQ(e.x1, t.x1) << "frame " << t.frame;
+        EXPECT_EQ(e.y1, t.y1) << "frame " << t.frame;
+    }
+    EXPECT_NE(frame(88).px, frame(92).px) << "the two robots need different outlines";
+
+    // Tread frames stay inside their robot's extents.
+    for (const auto& [tread, base] : {std::pair{89, 88}, std::pair{93, 92}}) {
+        const extent t = ext(tread), b = ext(base);
+        EXPECT_TRUE(t.x0 >= b.x0 && t.y0 >= b.y0 && t.x1 <= b.x1 && t.y1 <= b.y1) << "frame " << tread;
+    }
+
+    // Small upright shapes, centred, with the sizes the hit tests assume.
+    struct size {
+        int frame, w, h;
+    };
+    for (const size s : {size{25, 8, 40}, size{91, 4, 20}, size{95, 10, 24}}) {
+        const extent e = ext(s.frame);
+        EXPECT_EQ(e.x1 - e.x0 + 1, s.w) << "frame " << s.frame;
+        EXPECT_EQ(e.y1 - e.y0 + 1, s.h) << "frame " << s.frame;
+        EXPECT_NEAR((e.x0 + e.x1) / 2.0, 22.5, 1.0) << "frame " << s.frame;
+        EXPECT_NEAR((e.y0 + e.y1) / 2.0, 22.5, 1.0) << "frame " << s.frame;
+    }
+    // The bolt and the green shot are solid bars.
+    for (const int f : {25, 91}) {
+        const Picture p = frame(f);
+        const extent e = extent_of(p);
+        for (int y = e.y0; y <= e.y1; ++y) {
+            for (int x = e.x0; x <= e.x1; ++x) EXPECT_NE(p.at(x, y), 0u) << "frame " << f;
+        }
+    }
+
+    // Unused frames hold nothing.
+    std::vector<int> unused = {30, 90, 94};
+    for (int f = 67; f <= 82; ++f) unused.push_back(f);
+    for (const int f : unused) EXPECT_TRUE(ext(f).empty()) << "frame " << f;
+}
+
+TEST_F(Assets, PicturesHaveTheirSizes) {
+    struct want {
+        const char* key;
+        int w, h;
+    };
+    const want pics[] = {
+        {"graphx\\zantiple_sf01.png", 640, 480}, {"graphx\\zantiple_sf02.png", 640, 480},
+        {"graphx\\zp_bkdrop.png", 640, 480},     {"graphx\\zp_title.png", 328, 108},
+        {"graphx\\pointer.png", 20, 20},         {"graphx\\qllogo.png", 420, 236},
+    };
+    for (const want& p : pics) {
+        const Picture pic = decode_png(g.pf.embedded(p.key));
+        EXPECT_EQ(pic.w, p.w) << p.key;
+        EXPECT_EQ(pic.h, p.h) << p.key;
+    }
+    EXPECT_FALSE(decode_png(g.pf.embedded("graphx\\icon.png")).empty());
+    // The pointer's tip is its top-left pixel.
+    EXPECT_NE(decode_png(g.pf.embedded("graphx\\pointer.png")).at(0, 0), 0u);
+}
+
+TEST_F(Assets, FramePictureIsSeeThroughExactlyOverTheBoard) {
+    const Picture frame_pic = decode_png(g.pf.embedded("graphx\\zp_bkdrop.png"));
+    ASSERT_EQ(frame_pic.w, 640);
+    long black_inside = 0;
+    for (int y = 10; y < 470; ++y) {
+        for (int x = 90; x < 550; ++x) black_inside += frame_pic.at(x, y) == 0;
+    }
+    EXPECT_EQ(black_inside, 460L * 460L);
+
+    // Under every plate, panel and card picture the frame must show, so that
+    // the black parts of those pictures let it through.
+    struct box {
+        int x, y, w, h;
+    };
+    std::vector<box> under = {{8, 386, 64, 28}, {568, 386, 64, 28}, {8, 423, 64, 49}, {568, 423, 64, 49}};
+    for (int i = 0; i < 10; ++i) {
+        under.push_back({26, 8 + 37 * i, 40, 21});
+        under.push_back({576, 8 + 37 * i, 40, 21});
+    }
+    for (const box& b : under) {
+        long black = 0;
+        for (int y = b.y; y < b.y + b.h; ++y) {
+            for (int x = b.x; x < b.x + b.w; ++x) black += frame_pic.at(x, y) == 0;
+        }
+        EXPECT_EQ(black, 0) << "pure black under the picture at (" << b.x << ", " << b.y << ")";
+    }
+}
+
+TEST_F(Assets, EveryPrintableCharacterAdvancesEighteenPixels) {
+    for (char c = 32; c < 127; ++c) EXPECT_EQ(g.pf.text_width(std::string(1, c)), 18) << "'" << c << "'";
+    EXPECT_EQ(g.pf.text_width("start game"), 180);
+    EXPECT_GT(g.pf.line_height(), 0);
+}
+
+TEST_F(Assets, SoundFilesDecodeAndTunesLastAMinute) {
+    const std::string dir = std::string(ZP_SOURCE_DIR) + "/data";
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n.size() > 4 && n.substr(n.size() - 4) == ".ogg") names.push_back(n);
+        }
+        closedir(d);
+    }
+    EXPECT_EQ(names.size(), 15u);
+    for (const std::string& n : names) {
+        const Sound s = decode_ogg_file(dir + "/" + n);
+        ASSERT_TRUE(s) << n << " does not decode";
+        const double seconds = static_cast<double>(s->frames()) / mix_rate;
+        EXPECT_GT(seconds, 0.1) << n;
+        if (n == "zptune.ogg" || n == "zpplay.ogg") {
+            EXPECT_GE(seconds, 60.0) << n;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zp
