@@ -148,7 +148,7 @@ void Platform::draw_text(std::string_view text, float x, float y) {
     SDL_Texture* tex = mask ? font_texture(m.renderer, f.tex_masked, f.masked, f.aw, f.ah, f.st_masked)
                             : font_texture(m.renderer, f.tex_smooth, f.smooth, f.aw, f.ah, f.st_smooth);
     if (!tex) return;
-    m.apply(tex, mask ? f.st_masked : f.st_smooth, mask);
+    m.apply(tex, mask ? f.st_masked : f.st_smooth);
     const bool plain = m.sx == 1.0f && m.sy == 1.0f && m.rot == 0.0f;
     if (plain) {
         x = static_cast<float>(static_cast<int>(x));

@@ -1,5 +1,6 @@
 // The platform's life, the graphics (window, desktop full screen, offscreen
 // surface), frame pacing, the message box and the window functions.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>

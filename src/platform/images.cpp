@@ -39,7 +39,7 @@ static uint8_t drawing_alpha(int mode, float a) {
     return mode == blend_alpha || mode == blend_additive ? to_byte(a) : 255;
 }
 
-void Platform::Impl::apply(SDL_Texture* tex, TexState& st, bool) {
+void Platform::Impl::apply(SDL_Texture* tex, TexState& st) {
     const SDL_BlendMode bm = sdl_blend(blend);
     const uint8_t a = drawing_alpha(blend, alpha);
     if (!st.known || st.blend != bm) SDL_SetTextureBlendMode(tex, bm);
@@ -178,7 +178,7 @@ void Platform::draw_image(ImageId id, float x, float y, int frame) {
     if (!img || frame < 0 || frame >= img->frames) return;
     SDL_Texture* tex = m.texture_of(*img);
     if (!tex) return;
-    m.apply(tex, img->st, true);
+    m.apply(tex, img->st);
     const SDL_Rect src{img->frame_x(frame), img->frame_y(frame), img->fw, img->fh};
     const int quarter = quarter_of(m.rot);
     if (m.sx == 1.0f && m.sy == 1.0f && quarter >= 0) {

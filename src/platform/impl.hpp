@@ -4,10 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-
-#include <chrono>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -128,10 +127,10 @@ struct Platform::Impl {
     void drop_textures();
     void close_graphics();
     SDL_Texture* texture_of(Image& img);
-    void apply(SDL_Texture* tex, TexState& st, bool mask_source);
+    void apply(SDL_Texture* tex, TexState& st);  // the drawing state onto a texture
 };
 
-// The map of one blend mode to SDL's, and the alpha it draws with.
+// The game's blend mode as SDL's (mask is SDL blending over 0-or-255 alpha).
 SDL_BlendMode sdl_blend(int mode);
 
 }  // namespace zp

@@ -334,7 +334,16 @@ def case_editor(s):
 
 
 def close_window(s, win):
-    s.x("windowclose", win, check_rc=False)
+    """What a window manager's close button does: a WM_DELETE_WINDOW message."""
+    from Xlib import X, display, protocol
+    d = display.Display(s.display)
+    w = d.create_resource_object("window", int(win, 16))
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    ev = protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    w.send_event(ev, event_mask=X.NoEventMask)
+    d.flush()
+    d.close()
 
 
 def case_close(s):

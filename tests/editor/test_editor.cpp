@@ -119,6 +119,8 @@ TEST_F(editor_test, board_bounds_are_strict) {
         std::vector<cells> want(100, cells{tile_floor, 0});
         if (c.on) want[cell_at(c.x, c.y)] = {tile_wall, 0};
         EXPECT_EQ(board(), want);
+        // Off the board the click is not read: it waits.
+        EXPECT_EQ(g.pf.mouse_hits(mouse_left), c.on ? 0 : 1);
         board_tag::new_board(g, 0);
         tg->press(key_space);
         frame();
@@ -343,7 +345,8 @@ TEST_F(editor_test, escape_leaves_from_the_load_bar) {
     g.credits_scroll_x = 100;
     tg->move(300, 300);
     tg->press(key_escape);
-    tg->press(key_space);
+    tg->press(key_enter);
+    tg->pf().inject_mouse_button(mouse_right);
     frame();
     EXPECT_EQ(g.game_state, state_menu);
     EXPECT_EQ(g.editor_mode, edit_load);
@@ -351,7 +354,9 @@ TEST_F(editor_test, escape_leaves_from_the_load_bar) {
     EXPECT_EQ(g.pf.mouse_x(), 310);
     EXPECT_EQ(g.pf.mouse_y(), 168);
     EXPECT_TRUE(g.pf.channel_playing(g.music_channel));
-    EXPECT_EQ(g.pf.key_hits(key_space), 0);
+    // The key and mouse state are cleared on the way out.
+    EXPECT_EQ(g.pf.key_hits(key_enter), 0);
+    EXPECT_EQ(g.pf.mouse_hits(mouse_right), 0);
 }
 
 // Hits that a mode does not read wait for the next mode that does.

@@ -166,6 +166,14 @@ TEST_F(Mixer, a_tune_without_loop_ends) {
     EXPECT_TRUE(silent(pull(100)));
 }
 
+TEST_F(Mixer, a_tune_at_another_rate_streams_as_it_decodes) {
+    const zp::Sound mono = pf.load_sound("mono22k.ogg");
+    ASSERT_NE(mono, nullptr);
+    pf.stream("mono22k.ogg", false, false);
+    const std::vector<float> out = pull(static_cast<int>(mono->frames()));
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], mono->samples[i], 1e-4f) << "frame " << i / 2;
+}
+
 TEST_F(Mixer, starting_a_tune_again_begins_it_anew) {
     zp::Channel ch = pf.stream("tone.ogg", true, false);
     pull(3000);
