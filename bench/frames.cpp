@@ -20,12 +20,7 @@ namespace {
 using namespace zp;
 using namespace zp::bench;
 
-// A minute of each screen; ZP_BENCH_PASSES sets fewer for a profiler's run.
-int passes_wanted() {
-    const char* v = std::getenv("ZP_BENCH_PASSES");
-    return v && std::atoi(v) > 0 ? std::atoi(v) : 3600;
-}
-const int passes = passes_wanted();
+const int passes = passes_or(3600);  // a minute of each screen
 
 // With ZP_BENCH_PICTURES=DIR each benchmark leaves its last picture there,
 // to see what was timed.

@@ -29,9 +29,11 @@ void draw_kind(benchmark::State& state, int blend, float alpha, float rot, float
         flush_drawing(g.pf);
     }
     state.SetItemsProcessed(state.iterations() * sprites);
-    state.counters["us_per_sprite"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * sprites) * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A fixed count under a profiler, else as long as the library likes.
+void kind(benchmark::internal::Benchmark* b) {
+    if (passes_or(0) > 0) b->Iterations(passes_or(0));
 }
 
 void BM_sprite_masked(benchmark::State& s) { draw_kind(s, blend_mask, 1.0f, 0.0f, 1.0f, frame_robot_green); }
@@ -41,12 +43,12 @@ void BM_sprite_quarter_scaled_additive(benchmark::State& s) { draw_kind(s, blend
 void BM_sprite_angle_scaled_alpha(benchmark::State& s) { draw_kind(s, blend_alpha, 0.6f, 37.0f, 0.8f, frame_puff); }
 void BM_sprite_angle_masked(benchmark::State& s) { draw_kind(s, blend_mask, 1.0f, 37.0f, 1.0f, frame_robot_green); }
 
-BENCHMARK(BM_sprite_masked);
-BENCHMARK(BM_sprite_scaled_additive);
-BENCHMARK(BM_sprite_quarter_masked);
-BENCHMARK(BM_sprite_quarter_scaled_additive);
-BENCHMARK(BM_sprite_angle_scaled_alpha);
-BENCHMARK(BM_sprite_angle_masked);
+BENCHMARK(BM_sprite_masked)->Apply(kind);
+BENCHMARK(BM_sprite_scaled_additive)->Apply(kind);
+BENCHMARK(BM_sprite_quarter_masked)->Apply(kind);
+BENCHMARK(BM_sprite_quarter_scaled_additive)->Apply(kind);
+BENCHMARK(BM_sprite_angle_scaled_alpha)->Apply(kind);
+BENCHMARK(BM_sprite_angle_masked)->Apply(kind);
 
 }  // namespace
 

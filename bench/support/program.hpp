@@ -34,6 +34,14 @@ namespace fs = std::filesystem;
 
 constexpr double frame_ms = 1000.0 / 60.0;
 
+// ZP_BENCH_PASSES=N asks for N passes (or iterations) instead of `usual`,
+// for a profiler's run (valgrind --tool=callgrind counts instructions
+// repeatably where the clock is noisy).
+inline int passes_or(int usual) {
+    const char* v = std::getenv("ZP_BENCH_PASSES");
+    return v && std::atoi(v) > 0 ? std::atoi(v) : usual;
+}
+
 // A program folder of its own: the tunes of the source tree, and a Boards
 // folder whose custom board 1 is standard board 1, so the editor opens on a
 // full board rather than on bare floor.

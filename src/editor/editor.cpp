@@ -54,7 +54,6 @@ void draw_bar(Game& g, const std::array<const char*, 4>& labels, int hovered) {
     }
 }
 
-
 void plot(Game& g, int cell, int code) {
     board_tag& c = g.board_cells[cell];
     const bool overlay = code == tile_block || code == tile_crate || code == tile_rotator_left ||
@@ -63,8 +62,12 @@ void plot(Game& g, int cell, int code) {
     c.tile2 = overlay ? code : 0;
 }
 
+// Both ways out. The music is stopped while the editor runs, but "Exit" and
+// Escape in one frame leave twice: the first title tune must not be left
+// looping under the second.
 void leave(Game& g) {
     g.credits_scroll_x = 548;
+    g.pf.channel_stop(g.music_channel);
     play_music(g, tune_title);
     g.game_state = state_menu;
     g.pf.move_mouse(310, 168);
@@ -99,12 +102,7 @@ void plotting(Game& g) {
                 g.help_visible = g.help_visible == 1 ? 0 : 1;
                 g.help_scroll_x = 548;
                 break;
-            case 3:
-                g.pf.move_mouse(310, 168);
-                play_music(g, tune_title);
-                g.game_state = state_menu;
-                g.credits_scroll_x = 548;
-                break;
+            case 3: leave(g); break;  // the key and mouse state are kept
             default: break;
         }
         return;

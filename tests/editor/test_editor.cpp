@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -346,7 +347,7 @@ TEST_F(editor_test, escape_leaves_from_the_load_bar) {
     tg->move(300, 300);
     tg->press(key_escape);
     tg->press(key_enter);
-    tg->pf().inject_mouse_button(mouse_right);
+    tg->pf().inject_mouse_button(3);  // the middle button: read by no mode
     frame();
     EXPECT_EQ(g.game_state, state_menu);
     EXPECT_EQ(g.editor_mode, edit_load);
@@ -356,7 +357,33 @@ TEST_F(editor_test, escape_leaves_from_the_load_bar) {
     EXPECT_TRUE(g.pf.channel_playing(g.music_channel));
     // The key and mouse state are cleared on the way out.
     EXPECT_EQ(g.pf.key_hits(key_enter), 0);
-    EXPECT_EQ(g.pf.mouse_hits(mouse_right), 0);
+    EXPECT_EQ(g.pf.mouse_hits(3), 0);
+}
+
+// "Exit" and Escape in one frame: the editor is left twice over, but the
+// title tune must sound once, not twice on top of itself.
+TEST_F(editor_test, exit_and_escape_in_one_frame_leave_one_title_tune) {
+    auto loudest = [](bool with_exit) {
+        auto tg = make(ZP_SOURCE_DIR);
+        Game& g = tg->game();
+        g.game_state = state_editor;
+        g.editor_mode = edit_plot;
+        g.editor_menu_visible = 1;
+        if (with_exit) tg->click(mouse_left, 400, 20);
+        tg->press(key_escape);
+        tg->step();
+        EXPECT_EQ(g.game_state, state_menu);
+        std::vector<float> buf(2 * 735);
+        float peak = 0.0f;
+        for (int f = 0; f < 120; ++f) {
+            g.pf.mix(buf.data(), 735);
+            for (float v : buf) peak = std::max(peak, std::fabs(v));
+        }
+        return peak;
+    };
+    const float once = loudest(false);
+    ASSERT_GT(once, 0.0f);
+    EXPECT_FLOAT_EQ(loudest(true), once);
 }
 
 // Hits that a mode does not read wait for the next mode that does.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "play/board.hpp"
@@ -81,9 +83,9 @@ public:
 std::vector<int> marks(const player_tag& p) { return {p.promset, p.promset + 10}; }
 std::pair<int, int> panels(const player_tag& p) { return {p.tstatus, p.bstatus}; }
 
-// Board 1 with a laser cannon in the top row's void, so that a laser cycle
-// shows its bolt.
-void add_cannon(Game& g) { g.board_cells[4].tile1 = tile_laser_up; }
+// Board 1 with a laser cannon in the top row's void, firing along the row,
+// so that a laser cycle shows its bolt.
+void add_cannon(Game& g) { g.board_cells[4].tile1 = tile_laser_right; }
 
 TEST(turn_test, two_versus_turn_from_deal_to_the_second_hazard_cycle) {
     session t;

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <vector>
 
 #include "play/tiles.hpp"
 #include "shell/game.hpp"

@@ -1,0 +1,348 @@
+// robust_long_run: the real start-up and frame loop on the offscreen
+// platform, played for a given number of passes by the random player over
+// every screen, with sounds from a copied data folder and saves into a
+// scratch Boards folder. Fails when the program ends early, when one of the
+// six lists passes a bound, or when memory or open files grow after the
+// first tenth of the run. Prints its figures; can write its input as a
+// zantiple-headless script so a failing run replays from outside.
+#include <dirent.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "play/tiles.hpp"
+#include "random_player.hpp"
+#include "shell/game.hpp"
+#include "shell/startup.hpp"
+#include "support/test_game.hpp"
+
+// AddressSanitizer keeps freed blocks in a quarantine of 256 MB by default,
+// which fills slowly and reads as growth; a smaller one still catches use
+// after free of recent blocks and lets the resident size settle early.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+namespace {
+
+using zp::Game;
+
+struct settings {
+    long frames = 100000;
+    uint64_t seed = 1;
+    std::string root;
+    std::string record;
+    std::string trace;
+    long trace_every = 0;
+    size_t list_bound = 4096;
+    bool expect_coverage = false;
+    long progress_every = 0;
+};
+
+[[noreturn]] void usage(const std::string& why) {
+    std::fprintf(stderr,
+                 "robust_long_run: %s\n"
+                 "usage: robust_long_run [--frames N] [--seed S] [--root DIR] [--record FILE]\n"
+                 "                       [--trace FILE --trace-every K] [--list-bound N] [--expect-coverage] [--progress K]\n",
+                 why.c_str());
+    std::exit(2);
+}
+
+settings parse(int argc, char** argv) {
+    settings s;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--frames") s.frames = std::stol(value());
+        else if (a == "--seed") s.seed = std::stoull(value());
+        else if (a == "--root") s.root = value();
+        else if (a == "--record") s.record = value();
+        else if (a == "--trace") s.trace = value();
+        else if (a == "--trace-every") s.trace_every = std::stol(value());
+        else if (a == "--list-bound") s.list_bound = std::stoul(value());
+        else if (a == "--expect-coverage") s.expect_coverage = true;
+        else if (a == "--progress") s.progress_every = std::stol(value());
+        else usage("unknown argument " + a);
+    }
+    if (s.frames < 10) usage("--frames must be at least 10");
+    return s;
+}
+
+// kB of a line of /proc/self/status ("VmHWM", "VmRSS").
+long status_kb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    const std::string want = std::string(field) + ":";
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, want.size(), want) == 0) return std::stol(line.substr(want.size()));
+    }
+    return -1;
+}
+
+int open_files() {
+    DIR* d = opendir("/proc/self/fd");
+    if (!d) return -1;
+    int n = 0;
+    while (readdir(d)) ++n;
+    closedir(d);
+    return n - 3;  // ".", ".." and the listing's own descriptor
+}
+
+struct sample {
+    long hwm_kb = 0, rss_kb = 0;
+    int files = 0;
+};
+
+sample take_sample() { return {status_kb("VmHWM"), status_kb("VmRSS"), open_files()}; }
+
+const char* screen_name(int state) {
+    switch (state) {
+        case zp::state_menu: return "menu";
+        case zp::state_board_select: return "board select";
+        case zp::state_game: return "game";
+        case zp::state_pause: return "pause";
+        case zp::state_editor: return "editor";
+        default: return "logo";
+    }
+}
+
+// The state the replay check compares, under zantiple-headless's key names.
+std::string trace_line(Game& g, long frame) {
+    std::ostringstream o;
+    auto f = [](float v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
+        return std::string(b);
+    };
+    o << "{\"frame\":" << frame << ",\"game_state\":" << g.game_state << ",\"play_phase\":" << g.play_phase
+      << ",\"turn_player\":" << g.turn_player << ",\"player_mode\":" << g.player_mode
+      << ",\"board_kind\":" << g.board_kind << ",\"board_number\":" << g.board_number
+      << ",\"editor_mode\":" << g.editor_mode << ",\"pointer\":[" << g.pf.mouse_x() << ',' << g.pf.mouse_y()
+      << "],\"players\":[";
+    for (size_t i = 0; i < g.players.size(); ++i) {
+        const zp::player_tag& p = g.players[i];
+        o << (i ? "," : "") << "{\"x\":" << f(p.x) << ",\"y\":" << f(p.y) << ",\"rot\":" << p.rot
+          << ",\"power\":" << f(p.power) << ",\"pr_ctr\":" << p.pr_ctr << '}';
+    }
+    o << "],\"cells\":[";
+    for (size_t i = 0; i < g.board_cells.size(); ++i) {
+        o << (i ? "," : "") << '[' << g.board_cells[i].tile1 << ',' << g.board_cells[i].tile2 << ']';
+    }
+    o << "],\"shot_list\":" << g.shot_list.size() << ",\"trail_list\":" << g.trail_list.size()
+      << ",\"block_list\":" << g.block_list.size() << ",\"particle_list\":" << g.particle_list.size()
+      << ",\"explosion_list\":" << g.explosion_list.size() << ",\"laser_list\":" << g.laser_list.size() << '}';
+    return o.str();
+}
+
+// Feeds and watches the passes, numbered as zantiple-headless numbers them
+// (the logo's passes too), with a frame's worth of sound mixed after each.
+class run_watch {
+public:
+    run_watch(Game& g, const settings& st, std::ostream* record, std::ostream* trace)
+        : g_(g), st_(st), player_(g, st.seed, record), record_(record), trace_(trace) {}
+
+    void frame_start() {
+        frame_end();
+        frame_ = next_++;
+        running_ = true;
+        if (frame_ % 5000 == 0) note_time();
+        player_.play(static_cast<int>(frame_));
+        if (frame_ == st_.frames - 1) g_.pf.inject_close();
+        if (trace_ && st_.trace_every > 0 && frame_ % st_.trace_every == 0 && record_) {
+            *record_ << frame_ << " dump\n";
+        }
+    }
+
+    void frame_end() {
+        if (!running_) return;
+        running_ = false;
+        g_.pf.mix(audio_.data(), samples_per_frame);
+        watch_lists();
+        watch_screens();
+        if (trace_ && st_.trace_every > 0 && frame_ % st_.trace_every == 0) *trace_ << trace_line(g_, frame_) << '\n';
+        if (frame_ + 1 == st_.frames / 10) at_tenth = take_sample();
+        if (st_.progress_every > 0 && (frame_ + 1) % st_.progress_every == 0) {
+            const sample now = take_sample();
+            std::fprintf(stderr, "frame %ld: peak %ld kB, resident %ld kB, open files %d, %s\n", frame_ + 1,
+                         now.hwm_kb, now.rss_kb, now.files, screen_name(g_.game_state));
+        }
+    }
+
+    long frames_run() const { return next_; }
+    bool failed() const { return failed_; }
+    void report(std::FILE* out) const;
+    bool covered(std::string& missing) const;
+
+    sample at_tenth;
+
+private:
+    void fail(const std::string& why) {
+        if (failed_) return;
+        failed_ = true;
+        std::fprintf(stderr, "robust_long_run: frame %ld (%s): %s\n", frame_, screen_name(g_.game_state), why.c_str());
+        g_.pf.inject_close();
+    }
+
+    void watch_lists() {
+        const size_t sizes[6] = {g_.shot_list.size(),     g_.trail_list.size(),     g_.block_list.size(),
+                                 g_.particle_list.size(), g_.explosion_list.size(), g_.laser_list.size()};
+        for (int i = 0; i < 6; ++i) {
+            list_peak_[i] = std::max(list_peak_[i], sizes[i]);
+            if (sizes[i] > st_.list_bound) fail(std::string(list_names[i]) + " holds " + std::to_string(sizes[i]));
+        }
+    }
+
+    void watch_screens() {
+        const int state = g_.game_state;
+        screens_.insert(state);
+        if (state == zp::state_game && last_state_ != zp::state_game && last_state_ != zp::state_pause) {
+            ++games_[std::clamp(g_.player_mode, 0, 2)];
+            if (g_.board_kind == 1) ++custom_games_;
+        }
+        if (state == zp::state_game && g_.play_phase == zp::phase_game_over && last_phase_ != zp::phase_game_over) {
+            ++game_overs_;
+        }
+        if (state == zp::state_editor && g_.editor_mode == zp::edit_save) ++saves_;
+        last_state_ = state;
+        last_phase_ = g_.play_phase;
+    }
+
+    void note_time() {
+        const auto now = std::chrono::steady_clock::now();
+        if (frame_ == 0) start_ = now;
+    }
+
+public:
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    static constexpr int samples_per_frame = 44100 / 60;
+    static constexpr const char* list_names[6] = {"shot_list",     "trail_list",     "block_list",
+                                                  "particle_list", "explosion_list", "laser_list"};
+
+    Game& g_;
+    const settings& st_;
+    zp::robust::random_player player_;
+    std::ostream* record_;
+    std::ostream* trace_;
+    std::array<float, 2 * samples_per_frame> audio_{};
+    long frame_ = -1;
+    long next_ = 0;
+    bool running_ = false;
+    bool failed_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+    std::array<size_t, 6> list_peak_{};
+    std::set<int> screens_;
+    int last_state_ = -1, last_phase_ = -1;
+    std::array<int, 3> games_{};
+    int custom_games_ = 0, game_overs_ = 0, saves_ = 0;
+};
+
+void run_watch::report(std::FILE* out) const {
+    std::fprintf(out, "screens:");
+    for (int s : screens_) std::fprintf(out, " %s", screen_name(s));
+    std::fprintf(out, "\ngames by player mode 0/1/2: %d/%d/%d (on custom boards %d), game overs %d, editor saves %d\n",
+                 games_[0], games_[1], games_[2], custom_games_, game_overs_, saves_);
+    std::fprintf(out, "list peaks:");
+    for (int i = 0; i < 6; ++i) std::fprintf(out, " %s %zu", list_names[i], list_peak_[i]);
+    std::fprintf(out, "\n");
+}
+
+bool run_watch::covered(std::string& missing) const {
+    for (int s : {zp::state_menu, zp::state_board_select, zp::state_game, zp::state_pause, zp::state_editor}) {
+        if (!screens_.count(s)) missing += std::string(" the ") + screen_name(s);
+    }
+    for (int m = 0; m < 3; ++m) {
+        if (games_[m] == 0) missing += " a game in player mode " + std::to_string(m);
+    }
+    if (saves_ == 0) missing += " an editor save";
+    return missing.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const settings st = parse(argc, argv);
+
+    std::unique_ptr<zp::test::TempDir> scratch;
+    std::string root = st.root;
+    if (root.empty()) {
+        scratch = std::make_unique<zp::test::TempDir>();
+        scratch->copy_data();
+        scratch->make_dir("Boards");
+        root = scratch->path();
+    }
+    std::ofstream record_file, trace_file;
+    if (!st.record.empty()) record_file.open(st.record);
+    if (!st.trace.empty()) trace_file.open(st.trace);
+
+    zp::Platform pf;
+    zp::PlatformOptions opt;
+    opt.mode = zp::GraphicsMode::offscreen;
+    opt.audio_device = false;
+    opt.real_clock = false;
+    opt.fake_clock_ms = static_cast<uint32_t>(st.seed);
+    opt.program_dir = root;
+    if (!zp::init_platform(pf, opt)) return 1;
+
+    Game g(pf);
+    run_watch watch(g, st, record_file.is_open() ? &record_file : nullptr,
+                    trace_file.is_open() ? &trace_file : nullptr);
+    g.on_frame_start = [&watch] { watch.frame_start(); };
+    g.on_frame_end = [&watch] { watch.frame_end(); };
+    const int status = zp::run_program(g, zp::GraphicsMode::offscreen);
+    watch.frame_end();
+    const sample end = take_sample();
+
+    std::printf("robust_long_run: seed %llu, %ld frames in %.0f s, exit status %d\n",
+                static_cast<unsigned long long>(st.seed), watch.frames_run(), watch.seconds(), status);
+    std::printf("peak resident memory: %ld kB after the first tenth, %ld kB at the end (%+.2f%%)\n",
+                watch.at_tenth.hwm_kb, end.hwm_kb,
+                100.0 * static_cast<double>(end.hwm_kb - watch.at_tenth.hwm_kb) / static_cast<double>(watch.at_tenth.hwm_kb));
+    std::printf("resident now: %ld kB after the first tenth, %ld kB at the end; open files %d and %d\n",
+                watch.at_tenth.rss_kb, end.rss_kb, watch.at_tenth.files, end.files);
+    watch.report(stdout);
+    std::fflush(stdout);
+
+    bool ok = !watch.failed();
+    if (status != 0) {
+        std::fprintf(stderr, "robust_long_run: exit status %d\n", status);
+        ok = false;
+    }
+    if (watch.frames_run() != st.frames) {
+        std::fprintf(stderr, "robust_long_run: the program ended after %ld of %ld frames\n", watch.frames_run(), st.frames);
+        ok = false;
+    }
+    if (static_cast<double>(end.hwm_kb) > 1.05 * static_cast<double>(watch.at_tenth.hwm_kb)) {
+        std::fprintf(stderr, "robust_long_run: peak memory grew by more than 5%% after the first tenth\n");
+        ok = false;
+    }
+    if (end.files > watch.at_tenth.files + 2) {
+        std::fprintf(stderr, "robust_long_run: open files grew from %d to %d\n", watch.at_tenth.files, end.files);
+        ok = false;
+    }
+    std::string missing;
+    if (st.expect_coverage && !watch.covered(missing)) {
+        std::fprintf(stderr, "robust_long_run: the run never reached%s\n", missing.c_str());
+        ok = false;
+    }
+    if (!ok && st.record.empty()) {
+        std::fprintf(stderr, "to replay from outside: robust_long_run --frames %ld --seed %llu --record script.txt, then\n"
+                             "  zantiple-headless script.txt --frames %ld --clock-ms %llu --root <a folder with data and an empty Boards>\n",
+                     st.frames, static_cast<unsigned long long>(st.seed), st.frames,
+                     static_cast<unsigned long long>(st.seed));
+    }
+    return ok ? 0 : 1;
+}
