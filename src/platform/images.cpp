@@ -76,6 +76,7 @@ ImageId Platform::create_image(int fw, int fh, int frames, bool centred) {
         img->ah = ((frames + img->cols - 1) / img->cols) * fh;
         img->argb.assign(static_cast<size_t>(img->aw) * img->ah, 0u);
         img->shapes.resize(frames);
+        img->runs.resize(frames);
         if (centred) img->hx = fw / 2, img->hy = fh / 2;
     }
     im_->images.push_back(std::move(img));
@@ -107,6 +108,7 @@ void Platform::set_frame(ImageId id, int frame, const Picture& pic, int sx, int 
     }
     img->tex_dirty = true;
     img->shapes[frame].reset();
+    img->runs[frame] = {};
 }
 
 void Platform::set_handle(ImageId id, int hx, int hy) {
@@ -172,10 +174,45 @@ float Platform::alpha() const { return im_->alpha; }
 
 // ---- drawing
 
+namespace {
+
+// The offscreen picture is drawn by our own code (platform/soft_blit.hpp says
+// why): SDL's software renderer made a turned or scaled copy several times
+// dearer than a plain one. Placed as the overlap test places frames: the
+// handle at the truncated point.
+void draw_offscreen(Platform::Impl& m, Image& img, int frame, float x, float y) {
+    if (m.sx == 0.0f || m.sy == 0.0f) return;
+    SDL_RenderFlush(m.renderer);  // what SDL still has queued goes first
+    SDL_Surface* s = m.surface;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    const BlitTarget t{static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+    const BlitFrame f{&img.argb[static_cast<size_t>(img.frame_y(frame)) * img.aw + img.frame_x(frame)],
+                      img.aw, img.fw, img.fh, img.hx, img.hy, &img.runs[frame]};
+    BlitInk ink;
+    switch (sdl_blend(m.blend)) {
+        case SDL_BLENDMODE_NONE: ink.op = BlitOp::none; break;
+        case SDL_BLENDMODE_ADD: ink.op = BlitOp::add; break;
+        case SDL_BLENDMODE_MOD: ink.op = BlitOp::mod; break;
+        default: ink.op = BlitOp::blend; break;
+    }
+    ink.r = m.color[0], ink.g = m.color[1], ink.b = m.color[2];
+    ink.a = drawing_alpha(m.blend, m.alpha);
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    if (m.sx == 1.0f && m.sy == 1.0f && quarter_of(m.rot) == 0) {
+        blit_upright(t, f, ix - img.hx, iy - img.hy, ink);
+    } else {
+        blit_mapped(t, f, ix, iy, m.rot, m.sx, m.sy, ink);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
 void Platform::draw_image(ImageId id, float x, float y, int frame) {
     Impl& m = *im_;
     Image* img = m.image(id);
     if (!img || frame < 0 || frame >= img->frames) return;
+    if (m.surface && m.renderer) return draw_offscreen(m, *img, frame, x, y);
     SDL_Texture* tex = m.texture_of(*img);
     if (!tex) return;
     m.apply(tex, img->st);

@@ -15,6 +15,7 @@
 #include "platform/mixer.hpp"
 #include "platform/pacer.hpp"
 #include "platform/platform.hpp"
+#include "platform/soft_blit.hpp"
 
 namespace zp {
 
@@ -36,6 +37,7 @@ struct Image {
     bool tex_dirty = true;
     TexState st;
     std::vector<std::unique_ptr<FrameShape>> shapes;  // built on first overlap test
+    std::vector<FrameRuns> runs;   // opaque runs a frame, built on its first offscreen draw
 
     int frame_x(int f) const { return (f % cols) * fw; }
     int frame_y(int f) const { return (f / cols) * fh; }

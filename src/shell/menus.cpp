@@ -28,23 +28,24 @@ std::string item_label(const Game& g, int i) {
     }
 }
 
-void step_sound_volume(Game& g) {
-    g.sound_level += 1;
-    g.sound_volume += 0.1f;
-    if (g.sound_level > 10) {
-        g.sound_level = 0;
-        g.sound_volume = 0.0f;
+// Max, Off, 10% ... 90%, Max: the volume grows by float steps of 0.1, so
+// "Max" after a round is the sum of ten steps, not exactly 1.0.
+void step_volume(int& level, float& volume) {
+    level += 1;
+    volume += 0.1f;
+    if (level > 10) {
+        level = 0;
+        volume = 0.0f;
     }
-    play_sfx(g, g.snd_runproms);
+}
+
+void step_sound_volume(Game& g) {
+    step_volume(g.sound_level, g.sound_volume);
+    play_sfx(g, g.snd_runproms);  // heard at the new volume
 }
 
 void step_music_volume(Game& g) {
-    g.music_level += 1;
-    g.music_volume += 0.1f;
-    if (g.music_level > 10) {
-        g.music_level = 0;
-        g.music_volume = 0.0f;
-    }
+    step_volume(g.music_level, g.music_volume);
     g.pf.channel_volume(g.music_channel, g.music_volume);
 }
 

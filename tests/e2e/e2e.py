@@ -197,9 +197,16 @@ def answer_question(s, ok):
 def open_game_window(s):
     answer_question(s, ok=True)
     win = s.wait_window(lambda g: g[2] == 640 and g[3] == 480, "the 640x480 game window")
-    x, y, w, h = s.geometry(win)
     # Placement rule with no window manager (no borders): 1.9 across, half down.
-    check((x, y) == (int((SCREEN_W - w) / 1.9), (SCREEN_H - h) // 2), f"window placed at {(x, y)}")
+    # The window shows first where the system puts it, then moves.
+    want = (int((SCREEN_W - 640) / 1.9), (SCREEN_H - 480) // 2)
+    deadline = time.time() + 5
+    while True:
+        x, y, w, h = s.geometry(win)
+        if (x, y) == want or time.time() > deadline:
+            break
+        time.sleep(0.05)
+    check((x, y) == want, f"window placed at {(x, y)}, not {want}")
     env = dict(os.environ, DISPLAY=s.display)
     icon = subprocess.run(["xprop", "-id", win, "_NET_WM_ICON"], env=env, capture_output=True, text=True)
     check("not found" not in icon.stdout and "=" in icon.stdout, "the window has no icon")
@@ -342,7 +349,7 @@ def close_window(s, win):
     delete = d.intern_atom("WM_DELETE_WINDOW")
     ev = protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     w.send_event(ev, event_mask=X.NoEventMask)
-    d.flush()
+    d.sync()
     d.close()
 
 

@@ -18,6 +18,12 @@
 #include <sstream>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer allocator's own figures (GCC ships no header for them).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_heap_size();
+#endif
+
 #include "platform/platform.hpp"
 #include "play/tiles.hpp"
 #include "random_player.hpp"
@@ -100,9 +106,17 @@ int open_files() {
 struct sample {
     long hwm_kb = 0, rss_kb = 0;
     int files = 0;
+    long live_kb = -1, heap_kb = -1;  // the sanitizer allocator's view, when there is one
 };
 
-sample take_sample() { return {status_kb("VmHWM"), status_kb("VmRSS"), open_files()}; }
+sample take_sample() {
+    sample s{status_kb("VmHWM"), status_kb("VmRSS"), open_files()};
+#if defined(__SANITIZE_ADDRESS__)
+    s.live_kb = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    s.heap_kb = static_cast<long>(__sanitizer_get_heap_size() / 1024);
+#endif
+    return s;
+}
 
 const char* screen_name(int state) {
     switch (state) {
@@ -172,8 +186,9 @@ public:
         if (frame_ + 1 == st_.frames / 10) at_tenth = take_sample();
         if (st_.progress_every > 0 && (frame_ + 1) % st_.progress_every == 0) {
             const sample now = take_sample();
-            std::fprintf(stderr, "frame %ld: peak %ld kB, resident %ld kB, open files %d, %s\n", frame_ + 1,
-                         now.hwm_kb, now.rss_kb, now.files, screen_name(g_.game_state));
+            std::fprintf(stderr, "frame %ld: peak %ld kB, resident %ld kB, live heap %ld kB of %ld kB, open files %d, %s\n",
+                         frame_ + 1, now.hwm_kb, now.rss_kb, now.live_kb, now.heap_kb, now.files,
+                         screen_name(g_.game_state));
         }
     }
 
