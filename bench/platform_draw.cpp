@@ -1,6 +1,6 @@
-// Drawing throughput on the offscreen software renderer: 46x46 masked frames
-// through our layer against the same count of plain SDL copies of the same
-// texture, in the same run. The ratio of the two times is the figure.
+// Drawing throughput offscreen: 46x46 masked frames through our layer against
+// the same count of plain SDL copies of the same frame on the same software
+// renderer, in the same run. The ratio of the two times is the figure.
 #include <benchmark/benchmark.h>
 
 #include "platform/bench_hooks.hpp"
@@ -29,8 +29,8 @@ struct Screen {
         pf.set_alpha(1.0f);
         pf.set_color(255, 255, 255);
         pf.set_rotation_scale(0, 1, 1);
-        pf.draw_image(img, 0, 0, 0);  // makes the texture and sets its blending
-        zp::flush_drawing(pf);
+        pf.draw_image(img, 0, 0, 0);
+        zp::plain_sdl_copies(pf, img, 0, 1);  // makes the texture, blended as the state stands
     }
 };
 

@@ -46,7 +46,7 @@ struct Resampler {
     }
 };
 
-// Reads up to `want` frames as stereo into `out`; 0 at the end or on a hard error.
+// Reads up to `want` frames as stereo into `stereo`; 0 at the end or on a hard error.
 long read_stereo(OggVorbis_File& vf, int want, std::vector<float>& stereo) {
     float** pcm = nullptr;
     int link = 0;
@@ -290,7 +290,10 @@ void Mixer::service_streams() {
             if (space < decode_chunk) break;
             out.clear();
             bool ended = false;
-            const long n = read_stereo(t->vf, decode_chunk / 2, chunk);
+            // No more input than the ring can take once resampled.
+            const int want = std::clamp(static_cast<int>(static_cast<double>(space) * t->rs.step) - 2, 16,
+                                        decode_chunk / 2);
+            const long n = read_stereo(t->vf, want, chunk);
             if (n > 0) {
                 t->produced_since_seek = true;
                 t->rs.feed(chunk.data(), static_cast<size_t>(n), out);

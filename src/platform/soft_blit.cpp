@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/platform.hpp"
@@ -12,30 +13,40 @@ namespace zp {
 
 namespace {
 
-bool plain(const BlitInk& k) { return k.op == BlitOp::blend && (k.r & k.g & k.b & k.a) == 255; }
+// A draw's ink as the pixel loops use it. Frame pixels are opaque (alpha
+// 255) or clear (alpha 0), so an opaque pixel's alpha is the drawing alpha.
+struct Mix {
+    BlitOp op;
+    bool copy;  // opaque pixels replace the picture's as they are
+    uint32_t r, g, b, a;
+};
 
-// One source pixel onto one destination pixel with the arithmetic of SDL's
-// generic software blitter: modulate, premultiply, blend, each a truncating
-// division by 255.
+Mix mix_of(const BlitInk& k) {
+    const bool copy = (k.op == BlitOp::blend || k.op == BlitOp::none) && (k.r & k.g & k.b & k.a) == 255;
+    return {k.op, copy, k.r, k.g, k.b, k.a};
+}
+
+// One opaque source pixel onto the picture with the arithmetic of SDL's
+// generic software blitter (modulate, premultiply, blend, each a truncating
+// division by 255), so that a picture looks as SDL would draw it.
 template <BlitOp op>
-inline void put(uint32_t& d, uint32_t s, const BlitInk& k) {
-    uint32_t sr = ((s >> 16) & 255) * k.r / 255;
-    uint32_t sg = ((s >> 8) & 255) * k.g / 255;
-    uint32_t sb = (s & 255) * k.b / 255;
-    const uint32_t sa = (s >> 24) * k.a / 255;
+inline void put(uint32_t& d, uint32_t s, const Mix& m) {
+    uint32_t sr = ((s >> 16) & 255) * m.r / 255;
+    uint32_t sg = ((s >> 8) & 255) * m.g / 255;
+    uint32_t sb = (s & 255) * m.b / 255;
     const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
     uint32_t r, g, b;
     if constexpr (op == BlitOp::blend || op == BlitOp::add) {
-        if (sa < 255) {
-            sr = sr * sa / 255;
-            sg = sg * sa / 255;
-            sb = sb * sa / 255;
+        if (m.a < 255) {
+            sr = sr * m.a / 255;
+            sg = sg * m.a / 255;
+            sb = sb * m.a / 255;
         }
     }
     if constexpr (op == BlitOp::blend) {
-        r = sr + (255 - sa) * dr / 255;
-        g = sg + (255 - sa) * dg / 255;
-        b = sb + (255 - sa) * db / 255;
+        r = sr + (255 - m.a) * dr / 255;
+        g = sg + (255 - m.a) * dg / 255;
+        b = sb + (255 - m.a) * db / 255;
     } else if constexpr (op == BlitOp::add) {
         r = std::min(sr + dr, 255u);
         g = std::min(sg + dg, 255u);
@@ -55,8 +66,9 @@ constexpr bool skips_clear(BlitOp op) { return op == BlitOp::blend || op == Blit
 
 void build_runs(const BlitFrame& f) {
     FrameRuns& fr = *f.runs;
+    fr = {};
     fr.row_first.assign(1, 0);
-    fr.runs.clear();
+    fr.x0 = f.w, fr.y0 = f.h;
     for (int v = 0; v < f.h; ++v) {
         const uint32_t* row = f.argb + static_cast<size_t>(v) * f.stride;
         for (int u = 0; u < f.w;) {
@@ -67,6 +79,8 @@ void build_runs(const BlitFrame& f) {
             const int start = u;
             while (u < f.w && (row[u] >> 24) != 0) ++u;
             fr.runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(u - start)});
+            fr.x0 = std::min(fr.x0, start), fr.x1 = std::max(fr.x1, u - 1);
+            fr.y0 = std::min(fr.y0, v), fr.y1 = v;
         }
         fr.row_first.push_back(static_cast<uint32_t>(fr.runs.size()));
     }
@@ -74,25 +88,28 @@ void build_runs(const BlitFrame& f) {
 }
 
 template <BlitOp op>
-void span(uint32_t* dst, const uint32_t* src, int n, const BlitInk& k) {
+void span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     for (int i = 0; i < n; ++i) {
         if (skips_clear(op) && (src[i] >> 24) == 0) continue;
-        put<op>(dst[i], src[i], k);
+        if (m.copy) {
+            dst[i] = src[i] & 0xFFFFFFu;
+        } else {
+            put<op>(dst[i], src[i], m);
+        }
     }
 }
 
 template <BlitOp op>
-void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const BlitInk& k) {
+void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const Mix& m) {
     const int x0 = std::max(0, left), x1 = std::min(t.w, left + f.w);
     const int y0 = std::max(0, top), y1 = std::min(t.h, top + f.h);
     if (x0 >= x1 || y0 >= y1) return;
-    const bool copy = plain(k);
     for (int y = y0; y < y1; ++y) {
         const int v = y - top;
         uint32_t* drow = t.px + static_cast<size_t>(y) * t.pitch;
         const uint32_t* srow = f.argb + static_cast<size_t>(v) * f.stride;
         if (!skips_clear(op) || !f.runs) {
-            span<op>(drow + x0, srow + (x0 - left), x1 - x0, k);
+            span<op>(drow + x0, srow + (x0 - left), x1 - x0, m);
             continue;
         }
         const FrameRuns& fr = *f.runs;
@@ -102,38 +119,67 @@ void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const B
             if (a >= b) continue;
             uint32_t* d = drow + left + a;
             const uint32_t* s = srow + a;
-            if (copy) {
-                for (int j = 0; j < b - a; ++j) d[j] = s[j] & 0xFFFFFFu;  // opaque, unmodulated
+            if (m.copy) {
+                for (int j = 0; j < b - a; ++j) d[j] = s[j] & 0xFFFFFFu;  // a run is opaque
             } else {
-                span<op>(d, s, b - a, k);
+                for (int j = 0; j < b - a; ++j) put<op>(d[j], s[j], m);
             }
         }
     }
 }
 
-// Narrows [lo, hi] to the steps k where 0 <= a0 + k * da < limit, with a
-// step to spare each side (the caller tests every pixel exactly).
-void narrow(double a0, double da, int limit, int& lo, int& hi) {
-    if (da == 0.0) {
-        if (!(a0 >= 0.0 && a0 < limit)) hi = lo - 1;
+int64_t to_fixed(double v) {
+    const double f = std::clamp(v * 65536.0, -1e15, 1e15);
+    return static_cast<int64_t>(f < 0.0 ? f - 0.5 : f + 0.5);
+}
+
+// One axis of the inverse mapping along a row: a0 + k * step in 16.16, and
+// 1 / step for estimating where it crosses a limit.
+struct Axis {
+    int64_t step;
+    double inv;
+};
+
+Axis axis_of(double step) {
+    const int64_t f = to_fixed(step);
+    return {f, f != 0 ? 1.0 / static_cast<double>(f) : 0.0};
+}
+
+// Narrows [lo, hi] to the steps k where lim0 <= a0 + k * step < lim1: an
+// estimate in floating point made exact by stepping (no division per row:
+// rows of a small frame cost only a few pixels).
+void narrow(int64_t a0, const Axis& ax, int64_t lim0, int64_t lim1, int64_t& lo, int64_t& hi) {
+    auto inside = [&](int64_t k) {
+        const int64_t a = a0 + k * ax.step;
+        return a >= lim0 && a < lim1;
+    };
+    if (ax.step == 0) {
+        if (!inside(0)) hi = lo - 1;
         return;
     }
-    double k0 = -a0 / da, k1 = (limit - a0) / da;
+    double k0 = static_cast<double>(lim0 - a0) * ax.inv;
+    double k1 = static_cast<double>(lim1 - a0) * ax.inv;
     if (k0 > k1) std::swap(k0, k1);
-    k0 = std::max(k0, static_cast<double>(lo)) - 1.0;
-    k1 = std::min(k1, static_cast<double>(hi)) + 1.0;
-    lo = std::max(lo, static_cast<int>(std::floor(k0)));
-    hi = std::min(hi, static_cast<int>(std::ceil(k1)));
+    lo = std::max(lo, static_cast<int64_t>(std::clamp(k0, -1e9, 1e9)) - 1);
+    hi = std::min(hi, static_cast<int64_t>(std::clamp(k1, -1e9, 1e9)) + 1);
+    while (lo <= hi && !inside(lo)) ++lo;
+    while (hi >= lo && !inside(hi)) --hi;
 }
 
 template <BlitOp op>
 void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
-            const BlitInk& k) {
+            const Mix& m) {
     const double c = cos_deg(rot), s = sin_deg(rot);
-    // The screen box of the frame's rectangle, a pixel to spare.
+    // Blend and add need only the frame's opaque box; the others the whole frame.
+    int bx0 = 0, by0 = 0, bx1 = f.w - 1, by1 = f.h - 1;
+    if (skips_clear(op) && f.runs) {
+        if (f.runs->x1 < f.runs->x0) return;
+        bx0 = f.runs->x0, by0 = f.runs->y0, bx1 = f.runs->x1, by1 = f.runs->y1;
+    }
+    // The screen box of that box, a pixel to spare.
     double lo_x = 1e300, lo_y = 1e300, hi_x = -1e300, hi_y = -1e300;
-    for (const double fx : {static_cast<double>(-f.hx), static_cast<double>(f.w - f.hx)})
-        for (const double fy : {static_cast<double>(-f.hy), static_cast<double>(f.h - f.hy)}) {
+    for (const double fx : {static_cast<double>(bx0 - f.hx), static_cast<double>(bx1 + 1 - f.hx)})
+        for (const double fy : {static_cast<double>(by0 - f.hy), static_cast<double>(by1 + 1 - f.hy)}) {
             const double X = x + c * fx * sx - s * fy * sy;
             const double Y = y + s * fx * sx + c * fy * sy;
             lo_x = std::min(lo_x, X), hi_x = std::max(hi_x, X);
@@ -145,22 +191,32 @@ void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, d
     const int y0 = std::max(0, static_cast<int>(std::floor(std::max(lo_y, -1.0))) - 1);
     const int y1 = std::min(t.h - 1, static_cast<int>(std::ceil(std::min(hi_y, 1e6))) + 1);
     if (x0 > x1 || y0 > y1) return;
-    // Frame coordinates of a pixel centre, and their steps one pixel right.
-    const double du = c / sx, dv = -s / sy;
-    for (int py = y0; py <= y1; ++py) {
-        const double dy = py + 0.5 - y, dx = x0 + 0.5 - x;
-        const double u0 = f.hx + (c * dx + s * dy) / sx;
-        const double v0 = f.hy + (c * dy - s * dx) / sy;
-        int lo = 0, hi = x1 - x0;
-        narrow(u0, du, f.w, lo, hi);
-        narrow(v0, dv, f.h, lo, hi);
+    // Frame coordinates of a pixel centre in 16.16 fixed point (exact at
+    // quarter turns and scale 1, where they are half-integers), their steps
+    // one pixel right and one row down.
+    const Axis au = axis_of(c / sx), av = axis_of(-s / sy);
+    const int64_t row_u = to_fixed(s / sx), row_v = to_fixed(c / sy);
+    const int64_t u_lo = int64_t{bx0} << 16, u_hi = int64_t{bx1 + 1} << 16;
+    const int64_t v_lo = int64_t{by0} << 16, v_hi = int64_t{by1 + 1} << 16;
+    const double dy = y0 + 0.5 - y, dx = x0 + 0.5 - x;
+    int64_t u0 = to_fixed(f.hx + (c * dx + s * dy) / sx);
+    int64_t v0 = to_fixed(f.hy + (c * dy - s * dx) / sy);
+    const int64_t step_u = au.step, step_v = av.step;
+    for (int py = y0; py <= y1; ++py, u0 += row_u, v0 += row_v) {
+        // Only the pixels whose centre lands inside the box.
+        int64_t lo = 0, hi = x1 - x0;
+        narrow(u0, au, u_lo, u_hi, lo, hi);
+        narrow(v0, av, v_lo, v_hi, lo, hi);
+        int64_t u = u0 + lo * step_u, v = v0 + lo * step_v;
         uint32_t* drow = t.px + static_cast<size_t>(py) * t.pitch + x0;
-        for (int i = lo; i <= hi; ++i) {
-            const double u = u0 + i * du, v = v0 + i * dv;
-            if (!(u >= 0.0 && v >= 0.0 && u < f.w && v < f.h)) continue;
-            const uint32_t src = f.argb[static_cast<size_t>(v) * f.stride + static_cast<size_t>(u)];
+        for (int64_t i = lo; i <= hi; ++i, u += step_u, v += step_v) {
+            const uint32_t src = f.argb[(v >> 16) * f.stride + (u >> 16)];
             if (skips_clear(op) && (src >> 24) == 0) continue;
-            put<op>(drow[i], src, k);
+            if (m.copy) {
+                drow[i] = src & 0xFFFFFFu;
+            } else {
+                put<op>(drow[i], src, m);
+            }
         }
     }
 }
@@ -180,14 +236,17 @@ void by_op(BlitOp op, Fn&& fn) {
 void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const BlitInk& ink) {
     if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
     if (f.runs && !f.runs->built) build_runs(f);
-    by_op(ink.op, [&](auto op) { upright<decltype(op)::value>(t, f, left, top, ink); });
+    const Mix m = mix_of(ink);
+    by_op(ink.op, [&](auto op) { upright<decltype(op)::value>(t, f, left, top, m); });
 }
 
 void blit_mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
                  const BlitInk& ink) {
     if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
+    if (f.runs && !f.runs->built) build_runs(f);
     if (!std::isfinite(rot) || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0.0 || sy == 0.0) return;
-    by_op(ink.op, [&](auto op) { mapped<decltype(op)::value>(t, f, x, y, rot, sx, sy, ink); });
+    const Mix m = mix_of(ink);
+    by_op(ink.op, [&](auto op) { mapped<decltype(op)::value>(t, f, x, y, rot, sx, sy, m); });
 }
 
 }  // namespace zp

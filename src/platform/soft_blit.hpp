@@ -29,6 +29,7 @@ struct FrameRuns {
     };
     std::vector<uint32_t> row_first;  // h + 1 entries into `runs`
     std::vector<Run> runs;
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the box of opaque pixels, inclusive
     bool built = false;
 };
 

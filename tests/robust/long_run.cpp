@@ -1,15 +1,15 @@
 // robust_long_run: the real start-up and frame loop on the offscreen
 // platform, played for a given number of passes by the random player over
 // every screen, with sounds from a copied data folder and saves into a
-// scratch Boards folder. Fails when the program ends early, when one of the
-// six lists passes a bound, or when memory or open files grow after the
-// first tenth of the run. Prints its figures; can write its input as a
-// zantiple-headless script so a failing run replays from outside.
+// scratch Boards folder. Fails when the program ends early or not with 0,
+// when one of the six lists passes a bound, when open files grow, or when
+// memory grows after the first tenth of the run. Prints its figures; can
+// write its input as a zantiple-headless script to replay a run from outside.
 #include <dirent.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,12 +18,6 @@
 #include <sstream>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer allocator's own figures (GCC ships no header for them).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-extern "C" size_t __sanitizer_get_heap_size();
-#endif
-
 #include "platform/platform.hpp"
 #include "play/tiles.hpp"
 #include "random_player.hpp"
@@ -31,10 +25,21 @@ extern "C" size_t __sanitizer_get_heap_size();
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"
 
-// AddressSanitizer keeps freed blocks in a quarantine of 256 MB by default,
-// which fills slowly and reads as growth; a smaller one still catches use
-// after free of recent blocks and lets the resident size settle early.
+// Under AddressSanitizer the resident size measures the sanitizer's
+// allocator (its quarantine and its size classes fill for a long time), not
+// the program; there the bytes the program holds are watched instead.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // GCC ships no header for it
+// The default quarantine of 256 MB is fresh memory for every allocation of a
+// long run and makes a pass three times slower; 16 MB still holds a block
+// for hundreds of passes after it is freed.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+constexpr bool sanitizer_allocator = true;
+long live_heap_kb() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+#else
+constexpr bool sanitizer_allocator = false;
+long live_heap_kb() { return -1; }
+#endif
 
 namespace {
 
@@ -46,7 +51,7 @@ struct settings {
     std::string root;
     std::string record;
     std::string trace;
-    long trace_every = 0;
+    long trace_every = 1000;
     size_t list_bound = 4096;
     bool expect_coverage = false;
     long progress_every = 0;
@@ -55,10 +60,17 @@ struct settings {
 [[noreturn]] void usage(const std::string& why) {
     std::fprintf(stderr,
                  "robust_long_run: %s\n"
-                 "usage: robust_long_run [--frames N] [--seed S] [--root DIR] [--record FILE]\n"
-                 "                       [--trace FILE --trace-every K] [--list-bound N] [--expect-coverage] [--progress K]\n",
+                 "usage: robust_long_run [--frames N] [--seed S] [--root DIR] [--record SCRIPT]\n"
+                 "         [--trace FILE] [--trace-every K] [--list-bound N] [--expect-coverage] [--progress K]\n",
                  why.c_str());
     std::exit(2);
+}
+
+long whole(const std::string& s, const std::string& what) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < 0) usage("not a number for " + what + ": " + s);
+    return v;
 }
 
 settings parse(int argc, char** argv) {
@@ -69,15 +81,15 @@ settings parse(int argc, char** argv) {
             if (i + 1 >= argc) usage(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--frames") s.frames = std::stol(value());
-        else if (a == "--seed") s.seed = std::stoull(value());
+        if (a == "--frames") s.frames = whole(value(), a);
+        else if (a == "--seed") s.seed = static_cast<uint64_t>(whole(value(), a));
         else if (a == "--root") s.root = value();
         else if (a == "--record") s.record = value();
         else if (a == "--trace") s.trace = value();
-        else if (a == "--trace-every") s.trace_every = std::stol(value());
-        else if (a == "--list-bound") s.list_bound = std::stoul(value());
+        else if (a == "--trace-every") s.trace_every = std::max(1L, whole(value(), a));
+        else if (a == "--list-bound") s.list_bound = static_cast<size_t>(whole(value(), a));
         else if (a == "--expect-coverage") s.expect_coverage = true;
-        else if (a == "--progress") s.progress_every = std::stol(value());
+        else if (a == "--progress") s.progress_every = whole(value(), a);
         else usage("unknown argument " + a);
     }
     if (s.frames < 10) usage("--frames must be at least 10");
@@ -103,21 +115,6 @@ int open_files() {
     return n - 3;  // ".", ".." and the listing's own descriptor
 }
 
-struct sample {
-    long hwm_kb = 0, rss_kb = 0;
-    int files = 0;
-    long live_kb = -1, heap_kb = -1;  // the sanitizer allocator's view, when there is one
-};
-
-sample take_sample() {
-    sample s{status_kb("VmHWM"), status_kb("VmRSS"), open_files()};
-#if defined(__SANITIZE_ADDRESS__)
-    s.live_kb = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-    s.heap_kb = static_cast<long>(__sanitizer_get_heap_size() / 1024);
-#endif
-    return s;
-}
-
 const char* screen_name(int state) {
     switch (state) {
         case zp::state_menu: return "menu";
@@ -129,14 +126,15 @@ const char* screen_name(int state) {
     }
 }
 
+std::string number(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
+    return b;
+}
+
 // The state the replay check compares, under zantiple-headless's key names.
 std::string trace_line(Game& g, long frame) {
     std::ostringstream o;
-    auto f = [](float v) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
-        return std::string(b);
-    };
     o << "{\"frame\":" << frame << ",\"game_state\":" << g.game_state << ",\"play_phase\":" << g.play_phase
       << ",\"turn_player\":" << g.turn_player << ",\"player_mode\":" << g.player_mode
       << ",\"board_kind\":" << g.board_kind << ",\"board_number\":" << g.board_number
@@ -144,8 +142,8 @@ std::string trace_line(Game& g, long frame) {
       << "],\"players\":[";
     for (size_t i = 0; i < g.players.size(); ++i) {
         const zp::player_tag& p = g.players[i];
-        o << (i ? "," : "") << "{\"x\":" << f(p.x) << ",\"y\":" << f(p.y) << ",\"rot\":" << p.rot
-          << ",\"power\":" << f(p.power) << ",\"pr_ctr\":" << p.pr_ctr << '}';
+        o << (i ? "," : "") << "{\"x\":" << number(p.x) << ",\"y\":" << number(p.y) << ",\"rot\":" << p.rot
+          << ",\"power\":" << number(p.power) << ",\"pr_ctr\":" << p.pr_ctr << '}';
     }
     o << "],\"cells\":[";
     for (size_t i = 0; i < g.board_cells.size(); ++i) {
@@ -157,8 +155,15 @@ std::string trace_line(Game& g, long frame) {
     return o.str();
 }
 
+// Memory and files at one moment; the peaks are over the run so far.
+struct sample {
+    long hwm_kb = 0, rss_kb = 0, live_peak_kb = -1;
+    int files = 0;
+};
+
 // Feeds and watches the passes, numbered as zantiple-headless numbers them
-// (the logo's passes too), with a frame's worth of sound mixed after each.
+// (the logo's passes too), with a frame's worth of sound mixed after each,
+// so that a recorded run replays there exactly.
 class run_watch {
 public:
     run_watch(Game& g, const settings& st, std::ostream* record, std::ostream* trace)
@@ -168,12 +173,9 @@ public:
         frame_end();
         frame_ = next_++;
         running_ = true;
-        if (frame_ % 5000 == 0) note_time();
         player_.play(static_cast<int>(frame_));
         if (frame_ == st_.frames - 1) g_.pf.inject_close();
-        if (trace_ && st_.trace_every > 0 && frame_ % st_.trace_every == 0 && record_) {
-            *record_ << frame_ << " dump\n";
-        }
+        if (traced() && record_) *record_ << frame_ << " dump\n";
     }
 
     void frame_end() {
@@ -182,28 +184,29 @@ public:
         g_.pf.mix(audio_.data(), samples_per_frame);
         watch_lists();
         watch_screens();
-        if (trace_ && st_.trace_every > 0 && frame_ % st_.trace_every == 0) *trace_ << trace_line(g_, frame_) << '\n';
-        if (frame_ + 1 == st_.frames / 10) at_tenth = take_sample();
-        if (st_.progress_every > 0 && (frame_ + 1) % st_.progress_every == 0) {
-            const sample now = take_sample();
-            std::fprintf(stderr, "frame %ld: peak %ld kB, resident %ld kB, live heap %ld kB of %ld kB, open files %d, %s\n",
-                         frame_ + 1, now.hwm_kb, now.rss_kb, now.live_kb, now.heap_kb, now.files,
-                         screen_name(g_.game_state));
-        }
+        if (frame_ % 100 == 0) live_peak_kb_ = std::max(live_peak_kb_, live_heap_kb());
+        if (traced()) *trace_ << trace_line(g_, frame_) << '\n';
+        if (frame_ + 1 == st_.frames / 10) at_tenth_ = take_sample();
+        if (st_.progress_every > 0 && (frame_ + 1) % st_.progress_every == 0) progress();
     }
 
+    sample take_sample() const {
+        return {status_kb("VmHWM"), status_kb("VmRSS"), std::max(live_peak_kb_, live_heap_kb()), open_files()};
+    }
+    const sample& at_tenth() const { return at_tenth_; }
     long frames_run() const { return next_; }
     bool failed() const { return failed_; }
     void report(std::FILE* out) const;
     bool covered(std::string& missing) const;
 
-    sample at_tenth;
-
 private:
+    bool traced() const { return trace_ && frame_ % st_.trace_every == 0; }
+
     void fail(const std::string& why) {
         if (failed_) return;
         failed_ = true;
-        std::fprintf(stderr, "robust_long_run: frame %ld (%s): %s\n", frame_, screen_name(g_.game_state), why.c_str());
+        std::fprintf(stderr, "robust_long_run: frame %ld (%s): %s\n", frame_, screen_name(g_.game_state),
+                     why.c_str());
         g_.pf.inject_close();
     }
 
@@ -226,22 +229,18 @@ private:
         if (state == zp::state_game && g_.play_phase == zp::phase_game_over && last_phase_ != zp::phase_game_over) {
             ++game_overs_;
         }
+        if (state == zp::state_pause && last_state_ != zp::state_pause) ++pauses_;
         if (state == zp::state_editor && g_.editor_mode == zp::edit_save) ++saves_;
         last_state_ = state;
         last_phase_ = g_.play_phase;
     }
 
-    void note_time() {
-        const auto now = std::chrono::steady_clock::now();
-        if (frame_ == 0) start_ = now;
+    void progress() const {
+        const sample now = take_sample();
+        std::fprintf(stderr, "frame %ld: peak %ld kB, resident %ld kB, live heap peak %ld kB, open files %d, %s\n",
+                     frame_ + 1, now.hwm_kb, now.rss_kb, now.live_peak_kb, now.files, screen_name(g_.game_state));
     }
 
-public:
-    double seconds() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    }
-
-private:
     static constexpr int samples_per_frame = 44100 / 60;
     static constexpr const char* list_names[6] = {"shot_list",     "trail_list",     "block_list",
                                                   "particle_list", "explosion_list", "laser_list"};
@@ -256,40 +255,47 @@ private:
     long next_ = 0;
     bool running_ = false;
     bool failed_ = false;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    sample at_tenth_;
+    long live_peak_kb_ = -1;
 
     std::array<size_t, 6> list_peak_{};
     std::set<int> screens_;
     int last_state_ = -1, last_phase_ = -1;
     std::array<int, 3> games_{};
-    int custom_games_ = 0, game_overs_ = 0, saves_ = 0;
+    int custom_games_ = 0, game_overs_ = 0, pauses_ = 0, saves_ = 0;
 };
 
 void run_watch::report(std::FILE* out) const {
     std::fprintf(out, "screens:");
     for (int s : screens_) std::fprintf(out, " %s", screen_name(s));
-    std::fprintf(out, "\ngames by player mode 0/1/2: %d/%d/%d (on custom boards %d), game overs %d, editor saves %d\n",
-                 games_[0], games_[1], games_[2], custom_games_, game_overs_, saves_);
-    std::fprintf(out, "list peaks:");
+    std::fprintf(out,
+                 "\ngames by player mode 0/1/2: %d/%d/%d (%d on custom boards), game overs %d, pauses %d, "
+                 "editor saves %d\nlist peaks:",
+                 games_[0], games_[1], games_[2], custom_games_, game_overs_, pauses_, saves_);
     for (int i = 0; i < 6; ++i) std::fprintf(out, " %s %zu", list_names[i], list_peak_[i]);
     std::fprintf(out, "\n");
 }
 
 bool run_watch::covered(std::string& missing) const {
     for (int s : {zp::state_menu, zp::state_board_select, zp::state_game, zp::state_pause, zp::state_editor}) {
-        if (!screens_.count(s)) missing += std::string(" the ") + screen_name(s);
+        if (!screens_.count(s)) missing += std::string(" the ") + screen_name(s) + ",";
     }
     for (int m = 0; m < 3; ++m) {
-        if (games_[m] == 0) missing += " a game in player mode " + std::to_string(m);
+        if (games_[m] == 0) missing += " a game in player mode " + std::to_string(m) + ",";
     }
-    if (saves_ == 0) missing += " an editor save";
+    if (custom_games_ == 0) missing += " a game on a custom board,";
+    if (saves_ == 0) missing += " an editor save,";
+    if (!missing.empty()) missing.pop_back();
     return missing.empty();
 }
+
+double growth(long from, long to) { return from > 0 ? static_cast<double>(to - from) / static_cast<double>(from) : 0.0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const settings st = parse(argc, argv);
+    const auto started = std::chrono::steady_clock::now();
 
     std::unique_ptr<zp::test::TempDir> scratch;
     std::string root = st.root;
@@ -308,7 +314,7 @@ int main(int argc, char** argv) {
     opt.mode = zp::GraphicsMode::offscreen;
     opt.audio_device = false;
     opt.real_clock = false;
-    opt.fake_clock_ms = static_cast<uint32_t>(st.seed);
+    opt.fake_clock_ms = static_cast<uint32_t>(st.seed);  // start-up seeds the game's chance from it
     opt.program_dir = root;
     if (!zp::init_platform(pf, opt)) return 1;
 
@@ -319,43 +325,44 @@ int main(int argc, char** argv) {
     g.on_frame_end = [&watch] { watch.frame_end(); };
     const int status = zp::run_program(g, zp::GraphicsMode::offscreen);
     watch.frame_end();
-    const sample end = take_sample();
+    const sample end = watch.take_sample();
+    const sample& tenth = watch.at_tenth();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::printf("robust_long_run: seed %llu, %ld frames in %.0f s, exit status %d\n",
-                static_cast<unsigned long long>(st.seed), watch.frames_run(), watch.seconds(), status);
-    std::printf("peak resident memory: %ld kB after the first tenth, %ld kB at the end (%+.2f%%)\n",
-                watch.at_tenth.hwm_kb, end.hwm_kb,
-                100.0 * static_cast<double>(end.hwm_kb - watch.at_tenth.hwm_kb) / static_cast<double>(watch.at_tenth.hwm_kb));
-    std::printf("resident now: %ld kB after the first tenth, %ld kB at the end; open files %d and %d\n",
-                watch.at_tenth.rss_kb, end.rss_kb, watch.at_tenth.files, end.files);
+                static_cast<unsigned long long>(st.seed), watch.frames_run(), seconds, status);
+    std::printf("peak resident memory (VmHWM): %ld kB after the first tenth, %ld kB at the end (%+.2f%%)%s\n",
+                tenth.hwm_kb, end.hwm_kb, 100.0 * growth(tenth.hwm_kb, end.hwm_kb),
+                sanitizer_allocator ? ", the sanitizer's allocator" : "");
+    if (sanitizer_allocator) {
+        std::printf("peak live heap: %ld kB after the first tenth, %ld kB at the end (%+.2f%%)\n", tenth.live_peak_kb,
+                    end.live_peak_kb, 100.0 * growth(tenth.live_peak_kb, end.live_peak_kb));
+    }
+    std::printf("open files: %d after the first tenth, %d at the end\n", tenth.files, end.files);
     watch.report(stdout);
     std::fflush(stdout);
 
     bool ok = !watch.failed();
-    if (status != 0) {
-        std::fprintf(stderr, "robust_long_run: exit status %d\n", status);
+    auto fail = [&ok](const std::string& why) {
+        std::fprintf(stderr, "robust_long_run: %s\n", why.c_str());
         ok = false;
-    }
+    };
+    if (status != 0) fail("exit status " + std::to_string(status));
     if (watch.frames_run() != st.frames) {
-        std::fprintf(stderr, "robust_long_run: the program ended after %ld of %ld frames\n", watch.frames_run(), st.frames);
-        ok = false;
+        fail("the program ended after " + std::to_string(watch.frames_run()) + " of " + std::to_string(st.frames) +
+             " frames");
     }
-    if (static_cast<double>(end.hwm_kb) > 1.05 * static_cast<double>(watch.at_tenth.hwm_kb)) {
-        std::fprintf(stderr, "robust_long_run: peak memory grew by more than 5%% after the first tenth\n");
-        ok = false;
-    }
-    if (end.files > watch.at_tenth.files + 2) {
-        std::fprintf(stderr, "robust_long_run: open files grew from %d to %d\n", watch.at_tenth.files, end.files);
-        ok = false;
-    }
+    const long from = sanitizer_allocator ? tenth.live_peak_kb : tenth.hwm_kb;
+    const long to = sanitizer_allocator ? end.live_peak_kb : end.hwm_kb;
+    if (growth(from, to) > 0.05) fail("memory grew by more than 5% after the first tenth of the run");
+    if (end.files > tenth.files + 2) fail("open files grew after the first tenth of the run");
     std::string missing;
-    if (st.expect_coverage && !watch.covered(missing)) {
-        std::fprintf(stderr, "robust_long_run: the run never reached%s\n", missing.c_str());
-        ok = false;
-    }
+    if (st.expect_coverage && !watch.covered(missing)) fail("the run never reached" + missing);
     if (!ok && st.record.empty()) {
-        std::fprintf(stderr, "to replay from outside: robust_long_run --frames %ld --seed %llu --record script.txt, then\n"
-                             "  zantiple-headless script.txt --frames %ld --clock-ms %llu --root <a folder with data and an empty Boards>\n",
+        std::fprintf(stderr,
+                     "replay: robust_long_run --frames %ld --seed %llu --record run.txt, then\n"
+                     "  zantiple-headless run.txt --frames %ld --clock-ms %llu --root DIR"
+                     " (DIR holding a copy of data/ and an empty Boards/)\n",
                      st.frames, static_cast<unsigned long long>(st.seed), st.frames,
                      static_cast<unsigned long long>(st.seed));
     }

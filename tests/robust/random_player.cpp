@@ -202,7 +202,7 @@ void random_player::play(int frame) {
 // ---- the screens
 
 void random_player::in_menu() {
-    if (dwell_ < 5 || !rnd_.one_in(8)) return;
+    if (stay_ || dwell_ < 5 || !rnd_.one_in(8)) return;
     //                    select editor kind mode sound music wander stick
     const int weights[] = {40,    20,    10,  16,  3,    3,    6,     3};
     const int item = pick(rnd_, weights);
@@ -220,7 +220,7 @@ void random_player::in_menu() {
 void random_player::in_board_select() {
     if (dwell_ < 3 || !rnd_.one_in(10)) return;
     //                    prev next start esc hover
-    const int weights[] = {3,  4,   5,    stay_ ? 0 : 2, 2};
+    const int weights[] = {stay_ ? 0 : 3, stay_ ? 0 : 4, 5, stay_ ? 0 : 2, 2};
     switch (pick(rnd_, weights)) {
         case 0: plan(rnd_.between(100, 245), rnd_.between(11, 29), mouse_left); break;
         case 1: plan(rnd_.between(252, 395), rnd_.between(11, 29), mouse_left); break;
@@ -297,7 +297,10 @@ void random_player::in_editor() {
     auto on_bar = [&](int zone) { return rnd_.between(95 + 91 * zone, 175 + 91 * zone); };
     auto any_cell = [&](int button) {
         const int c = rnd_.below(100);
-        plan(113 + 46 * (c % 10) + rnd_.between(-22, 22), 33 + 46 * (c / 10) + rnd_.between(-22, 22), button);
+        int y = 33 + 46 * (c / 10) + rnd_.between(-22, 22);
+        // A person staying in the editor keeps off the bar's Exit.
+        if (stay_ && g_.editor_menu_visible == 1) y = std::max(y, 41);
+        plan(113 + 46 * (c % 10) + rnd_.between(-22, 22), y, button);
     };
     switch (g_.editor_mode) {
         case edit_load: {
