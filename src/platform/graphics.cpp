@@ -166,6 +166,14 @@ bool Platform::ask_ok_cancel(const std::string& text) {
     return id == 1;  // closing the box (-1) is Cancel
 }
 
+void Platform::show_error(const std::string& text) {
+    Impl& m = *im_;
+    if (m.opt.mode == GraphicsMode::offscreen) return;
+    const DriverAllocations drivers;
+    // Fails at once where no box can be shown; standard error has the message anyway.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, m.title.c_str(), text.c_str(), m.window);
+}
+
 bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
     Impl& m = *im_;
     m.close_graphics();

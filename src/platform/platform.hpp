@@ -130,6 +130,8 @@ public:
     // injected answer (default OK) without showing anything.
     bool ask_ok_cancel(const std::string& text);
     void inject_answer(bool ok);
+    // An error box, where one can be shown (nothing offscreen).
+    void show_error(const std::string& text);
 
     // -- graphics
     // 640x480: a window (vsync), desktop full screen with a logical size,

@@ -3,6 +3,7 @@
 #include "shell/startup.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "editor/editor.hpp"
 #include "play/board.hpp"
@@ -33,8 +34,9 @@ bool open_graphics(Game& g, GraphicsMode mode) {
         mode = g.windowed != 0 ? GraphicsMode::window : GraphicsMode::fullscreen;
     }
     if (!g.pf.open_graphics(mode, screen_w, screen_h)) {
-        std::fprintf(stderr, "zantiple: cannot open the graphics at %dx%d: %s\n", screen_w,
-                     screen_h, g.pf.error().c_str());
+        const std::string why = g.pf.error();  // names what failed, e.g. "cannot open graphics: ..."
+        std::fprintf(stderr, "zantiple: %s\n", why.c_str());
+        g.pf.show_error(why);
         return false;
     }
     if (mode == GraphicsMode::window) {
