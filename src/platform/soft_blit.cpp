@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/platform.hpp"
@@ -17,13 +18,15 @@ namespace {
 // 255) or clear (alpha 0), so an opaque pixel's alpha is the drawing alpha.
 struct Mix {
     BlitOp op;
-    bool copy;  // opaque pixels replace the picture's as they are
+    bool copy;   // opaque pixels replace the picture's as they are
+    bool white;  // no colour modulation
     uint32_t r, g, b, a;
 };
 
 Mix mix_of(const BlitInk& k) {
-    const bool copy = (k.op == BlitOp::blend || k.op == BlitOp::none) && (k.r & k.g & k.b & k.a) == 255;
-    return {k.op, copy, k.r, k.g, k.b, k.a};
+    const bool white = (k.r & k.g & k.b) == 255;
+    const bool copy = (k.op == BlitOp::blend || k.op == BlitOp::none) && white && k.a == 255;
+    return {k.op, copy, white, k.r, k.g, k.b, k.a};
 }
 
 // One opaque source pixel onto the picture with the arithmetic of SDL's
@@ -31,9 +34,12 @@ Mix mix_of(const BlitInk& k) {
 // division by 255), so that a picture looks as SDL would draw it.
 template <BlitOp op>
 inline void put(uint32_t& d, uint32_t s, const Mix& m) {
-    uint32_t sr = ((s >> 16) & 255) * m.r / 255;
-    uint32_t sg = ((s >> 8) & 255) * m.g / 255;
-    uint32_t sb = (s & 255) * m.b / 255;
+    uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+    if (!m.white) {
+        sr = sr * m.r / 255;
+        sg = sg * m.g / 255;
+        sb = sb * m.b / 255;
+    }
     const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
     uint32_t r, g, b;
     if constexpr (op == BlitOp::blend || op == BlitOp::add) {
@@ -120,7 +126,9 @@ void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const M
             uint32_t* d = drow + left + a;
             const uint32_t* s = srow + a;
             if (m.copy) {
-                for (int j = 0; j < b - a; ++j) d[j] = s[j] & 0xFFFFFFu;  // a run is opaque
+                // A run is opaque: copied whole, its alpha byte lands in the
+                // picture's unused top byte, which nothing reads.
+                std::memcpy(d, s, static_cast<size_t>(b - a) * sizeof(uint32_t));
             } else {
                 for (int j = 0; j < b - a; ++j) put<op>(d[j], s[j], m);
             }

@@ -34,7 +34,10 @@ bool open_graphics(Game& g, GraphicsMode mode) {
         mode = g.windowed != 0 ? GraphicsMode::window : GraphicsMode::fullscreen;
     }
     if (!g.pf.open_graphics(mode, screen_w, screen_h)) {
-        const std::string why = g.pf.error();  // names what failed, e.g. "cannot open graphics: ..."
+        std::string reason = g.pf.error();
+        const std::string said = "cannot open graphics: ";
+        if (reason.rfind(said, 0) == 0) reason.erase(0, said.size());
+        const std::string why = "cannot open the graphics at 640x480: " + reason;
         std::fprintf(stderr, "zantiple: %s\n", why.c_str());
         g.pf.show_error(why);
         return false;

@@ -36,11 +36,7 @@ public:
         tg->click(mouse_left, 435, 20);
         frame();
     }
-    sounds frame() {
-        g.recent_sfx.clear();
-        tg->step();
-        return g.recent_sfx;
-    }
+    sounds frame() { return tg->step_heard(); }
     // The robot in play marks its first card, made `kind`, and runs it.
     void program_first_card(int kind) {
         const int me = g.turn_player == 0 ? 0 : 1;

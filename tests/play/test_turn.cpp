@@ -47,15 +47,8 @@ public:
     }
 
     // One pass of the frame loop; the effects it started.
-    sounds frame() {
-        g.recent_sfx.clear();
-        tg->step();
-        return g.recent_sfx;
-    }
-    sounds click(int x, int y) {
-        tg->click(mouse_left, x, y);
-        return frame();
-    }
+    sounds frame() { return tg->step_heard(); }
+    sounds click(int x, int y) { return tg->click_heard(x, y); }
     // Passes while the phase stays `phase`; the effects of the last one.
     sounds run_out(int phase, int& frames, int limit = 2000) {
         sounds last;

@@ -32,15 +32,8 @@ protected:
         board_tag::load_board(g, number, kind);
         g.game_state = state_board_select;
     }
-    sounds frame() {
-        g.recent_sfx.clear();
-        tg->step();
-        return g.recent_sfx;
-    }
-    sounds click(int x, int y) {
-        tg->click(mouse_left, x, y);
-        return frame();
-    }
+    sounds frame() { return tg->step_heard(); }
+    sounds click(int x, int y) { return tg->click_heard(x, y); }
     // Floor codes of a standard board, straight from its file.
     std::vector<int> standard_floor(int number) const {
         const auto bytes = g.pf.embedded("maps\\zantiple\\board" + std::to_string(number) + ".dat");

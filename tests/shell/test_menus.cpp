@@ -31,11 +31,7 @@ protected:
         g.game_state = state_menu;
         g.player_mode = 2;
     }
-    sounds frame() {
-        g.recent_sfx.clear();
-        tg->step();
-        return g.recent_sfx;
-    }
+    sounds frame() { return tg->step_heard(); }
     sounds click(int y) {
         tg->click(mouse_left, 320, y);
         return frame();

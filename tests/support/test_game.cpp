@@ -99,4 +99,15 @@ Picture sheet_picture(std::initializer_list<FrameBox> boxes) {
     return pic;
 }
 
+std::vector<const PcmSound*> TestGame::step_heard() {
+    game_.recent_sfx.clear();
+    step();
+    return game_.recent_sfx;
+}
+
+std::vector<const PcmSound*> TestGame::click_heard(int x, int y) {
+    click(mouse_left, x, y);
+    return step_heard();
+}
+
 }  // namespace zp::test

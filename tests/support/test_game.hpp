@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "shell/game.hpp"
@@ -60,6 +61,10 @@ public:
 
     // Passes of the frame loop.
     void step(int passes = 1);
+    // One pass; the effects it started, oldest first.
+    std::vector<const PcmSound*> step_heard();
+    // A left click at (x, y), then one pass; the effects that pass started.
+    std::vector<const PcmSound*> click_heard(int x, int y);
     // The picture as last drawn.
     Picture picture() const { return tp_.pf().read_back(); }
 
