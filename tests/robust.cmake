@@ -11,7 +11,10 @@ add_executable(test_robust ${ZP_ROBUST_DIR}/test_board_corpus.cpp ${ZP_ROBUST_DI
                ${ZP_ROBUST_DIR}/random_player.cpp)
 target_compile_options(test_robust PRIVATE ${ZP_WARNINGS})
 target_link_libraries(test_robust PRIVATE zantiple_test_support GTest::gtest_main)
-gtest_discover_tests(test_robust DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ZP_ROBUST_ENV}" LABELS robust)
+# One variable only: gtest_discover_tests splits a property's value at
+# semicolons (the seeds run offscreen, where the video driver plays no part).
+gtest_discover_tests(test_robust DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy LABELS robust)
 
 add_executable(robust_long_run ${ZP_ROBUST_DIR}/long_run.cpp ${ZP_ROBUST_DIR}/random_player.cpp)
 target_compile_options(robust_long_run PRIVATE ${ZP_WARNINGS})

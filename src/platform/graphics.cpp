@@ -28,6 +28,16 @@ struct DriverAllocations {
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;
 };
+
+// With no display SDL falls back by itself on a video driver that shows
+// nothing, and the game would run where nobody can see or end it; only a
+// driver asked for by name (tests) may be one of those.
+bool unseen_video_driver() {
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!chosen || (asked && *asked)) return false;
+    return SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0;
+}
 }  // namespace
 
 void close_font_library(void* lib);  // font.cpp
@@ -188,7 +198,9 @@ bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
     } else {
         const DriverAllocations drivers;
         if (!m.sdl_video) m.sdl_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (m.sdl_video) {
+        if (m.sdl_video && unseen_video_driver()) {
+            SDL_SetError("no display (only SDL's %s video driver)", SDL_GetCurrentVideoDriver());
+        } else if (m.sdl_video) {
             const bool full = mode == GraphicsMode::fullscreen;
             // Full screen is made the display's size at its corner: without a
             // window manager nothing else would move or grow it there.

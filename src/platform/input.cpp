@@ -217,4 +217,12 @@ void Platform::virtual_joystick_button(int button, bool down) {
         SDL_JoystickSetVirtualButton(m.joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
 }
 
+void Platform::detach_virtual_joystick() {
+    Impl& m = *im_;
+    if (m.virtual_joystick < 0) return;
+    SDL_JoystickDetachVirtual(m.virtual_joystick);
+    m.virtual_joystick = -1;
+    m.pump();
+}
+
 }  // namespace zp

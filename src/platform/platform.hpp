@@ -224,6 +224,8 @@ public:
     bool attach_virtual_joystick();
     void virtual_joystick_axis(int axis, int raw);    // raw -32768 .. 32767
     void virtual_joystick_button(int button, bool down);
+    // Unplugs it, as SDL reports a removed device (the stick reads centred).
+    void detach_virtual_joystick();
 
     // -- audio (a mixer of our own; works with or without a device)
     // Effects decoded once; a missing or broken file gives a silent sound.

@@ -62,12 +62,13 @@ public:
         tg_.joy_axes(0.0f, 0.0f);
     }
 
-    // A right click ends every editor mode but plotting, and there shows the bar.
+    // A right click ends every editor mode but plotting, and there shows the
+    // bar; the one pass of saving reads no click and ends by itself.
     bool to_plotting() {
         for (int i = 0; i < 8; ++i) {
             if (g_.game_state != state_editor) return false;
             if (g_.editor_mode == edit_plot && g_.editor_menu_visible == 1) return true;
-            tg_.click(mouse_right, 320, 300);
+            if (g_.editor_mode != edit_save) tg_.click(mouse_right, 320, 300);
             tg_.step();
         }
         return false;
@@ -95,14 +96,18 @@ private:
     int frame_ = 0;
 };
 
-bool cells_hold_file(const Game& g, const uint8_t* data, size_t size) {
+// Empty when the cells hold the file's integers, else the first difference.
+std::string cells_against_file(const Game& g, const uint8_t* data, size_t size) {
     for (size_t i = 0; i < g.board_cells.size(); ++i) {
-        if (g.board_cells[i].tile1 != board_file_value(data, size, 2 * i) ||
-            g.board_cells[i].tile2 != board_file_value(data, size, 2 * i + 1)) {
-            return false;
+        const int32_t t1 = board_file_value(data, size, 2 * i);
+        const int32_t t2 = board_file_value(data, size, 2 * i + 1);
+        const board_tag& c = g.board_cells[i];
+        if (c.tile1 != t1 || c.tile2 != t2) {
+            return "cell " + std::to_string(i) + " holds " + std::to_string(c.tile1) + "/" +
+                   std::to_string(c.tile2) + ", the file " + std::to_string(t1) + "/" + std::to_string(t2);
         }
     }
-    return true;
+    return {};
 }
 
 std::vector<uint8_t> file_bytes(const fs::path& p) {
@@ -136,7 +141,7 @@ std::string run_board_case(const uint8_t* data, size_t size) {
     if (g.board_kind != 1) return "the board kind did not turn to Custom";
     run.click(menu_x, row_select);
     if (g.game_state != state_board_select) return "the board selection did not open";
-    if (!cells_hold_file(g, data, size)) return "the board selection shows other cells than the file holds";
+    if (const std::string d = cells_against_file(g, data, size); !d.empty()) return "board selection: " + d;
     run.show(6);
 
     const bool valid = board_is_valid(g) == 1;
@@ -147,7 +152,9 @@ std::string run_board_case(const uint8_t* data, size_t size) {
 
     run.click(menu_x, row_editor);
     if (g.game_state != state_editor) return "the editor did not open";
-    if (g.board_number == 1 && !cells_hold_file(g, data, size)) return "the editor shows other cells than the file holds";
+    if (g.board_number == 1) {
+        if (const std::string d = cells_against_file(g, data, size); !d.empty()) return "editor: " + d;
+    }
     run.show(4);
     run.click(bar_start_x, bar_y);  // "edit"
     run.play(40 + static_cast<int>((seed >> 16) % 80));
@@ -158,9 +165,8 @@ std::string run_board_case(const uint8_t* data, size_t size) {
     run.click(bar_file_x, bar_y);
     run.click(bar_save_x, bar_y, 2);  // the save is made in the pass after the click
     const std::vector<uint8_t> saved = file_bytes(boards / ("board" + std::to_string(g.board_number) + ".dat"));
-    if (saved.size() != 800 || !cells_hold_file(g, saved.data(), saved.size())) {
-        return "the saved file does not hold the editor's cells";
-    }
+    if (saved.size() != 800) return "the saved file holds " + std::to_string(saved.size()) + " bytes";
+    if (const std::string d = cells_against_file(g, saved.data(), saved.size()); !d.empty()) return "save: " + d;
     if (!run.back_to_menu()) return "the editor could not be left";
     return {};
 }
