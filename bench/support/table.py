@@ -14,6 +14,15 @@ BEGIN = "<!-- table: written by bench/run --readme -->"
 END = "<!-- end of table -->"
 
 
+def load_average(results):
+    path = os.path.join(results, "frames.json")
+    if not os.path.exists(path):
+        return ""
+    with open(path) as f:
+        avg = json.load(f).get("context", {}).get("load_avg", [])
+    return f" (load average {avg[0]:.1f} at the start)" if avg else ""
+
+
 def load(results, name):
     path = os.path.join(results, name + ".json")
     if not os.path.exists(path):
@@ -54,7 +63,7 @@ def table(results, date, cores):
     game = load(results, "whole_game").get("BM_whole_2versus_game")
     start = load(results, "startup")
     lines = [
-        f"Measured {date} on {cores} cores; Release build, offscreen software renderer.",
+        f"Measured {date} on {cores} cores{load_average(results)}; Release build, offscreen software renderer.",
         "Frame work: one pass of the frame loop up to the flip (background, screen, side panels).",
         "",
         "| Frame work | median | p99 | median / 16.7 ms | p99 / 16.7 ms | target | met |",

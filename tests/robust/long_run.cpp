@@ -52,7 +52,7 @@ struct settings {
     std::string record;
     std::string trace;
     long trace_every = 1000;
-    size_t list_bound = 4096;
+    size_t list_bound = 1024;
     bool expect_coverage = false;
     long progress_every = 0;
 };
