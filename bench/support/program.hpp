@@ -89,18 +89,6 @@ struct program {
     bool ok = false;
 };
 
-// The screen of game_state, as the frame loop picks it.
-inline void run_screen(Game& g) {
-    switch (g.game_state) {
-        case state_game: run_game(g); break;
-        case state_pause:
-        case state_menu: run_menu(g); break;
-        case state_editor: run_editor(g); break;
-        case state_board_select: run_board_select(g); break;
-        default: break;
-    }
-}
-
 // The pass of the frame loop up to the flip: the frame's work. The drawing
 // queued so far is run here too, so none of it hides in the flip.
 inline void frame_work(Game& g) {

@@ -57,6 +57,8 @@ void enter_main_menu(Game& g) {
     g.pf.move_mouse(310, 168);
 }
 
+}  // namespace
+
 void run_screen(Game& g) {
     switch (g.game_state) {
         case state_game: run_game(g); break;
@@ -67,8 +69,6 @@ void run_screen(Game& g) {
         default: break;
     }
 }
-
-}  // namespace
 
 bool init_platform(Platform& pf, const PlatformOptions& opt) {
     register_embedded_files(pf);

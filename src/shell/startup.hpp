@@ -19,6 +19,8 @@ bool start_game(Game& g, GraphicsMode mode);
 // The global objects, lists, blank images, tables and the music channel, in
 // start-up's order (needs open graphics).
 void create_globals(Game& g);
+// The screen of game_state, as the frame loop picks it.
+void run_screen(Game& g);
 // One pass of the frame loop.
 void run_frame(Game& g);
 // Passes until a quit is requested, tested after each pass.
