@@ -9,10 +9,10 @@ set -uo pipefail
 build=${1:-build-test} frames=${2:-1000000} seed=${3:-4}
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 "$build/robust_long_run" --frames "$frames" --seed "$seed" --progress 100000 \
-    > >(sed 's/^/[sanitized] /') 2> >(sed 's/^/[sanitized] /' >&2) &
+    > >(sed -u 's/^/[sanitized] /') 2> >(sed -u 's/^/[sanitized] /' >&2) &
 sanitized=$!
 "$build/robust-memory/robust_long_run" --frames "$frames" --seed "$seed" --expect-coverage --progress 100000 \
-    > >(sed 's/^/[memory] /') 2> >(sed 's/^/[memory] /' >&2) &
+    > >(sed -u 's/^/[memory] /') 2> >(sed -u 's/^/[memory] /' >&2) &
 memory=$!
 wait $sanitized; s=$?
 wait $memory; m=$?
