@@ -1,6 +1,7 @@
 // zantiple-headless: the real start-up and frame loop on the offscreen
 // platform with a fake clock, fed input from a script by frame, writing state
 // as JSON lines and pictures as PNG. The format is told in tests/README.md.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -175,6 +176,14 @@ public:
         key(k);
         value(v);
     }
+    // A named array of numbers.
+    template <class Range>
+    void list(const char* k, const Range& values) {
+        key(k);
+        open('[');
+        for (const auto v : values) value(v);
+        close(']');
+    }
     void open(char c) { comma(); out_ << c; fresh_ = true; }
     void close(char c) { out_ << c; fresh_ = false; }
     std::string str() const { return out_.str(); }
@@ -200,14 +209,8 @@ void dump_player(json_line& j, const zp::player_tag& p) {
     j.field("shield", p.shield);
     j.field("spin", p.spin);
     j.field("disable", p.disable);
-    j.key("prom");
-    j.open('[');
-    for (int v : p.prom) j.value(v);
-    j.close(']');
-    j.key("promset");
-    j.open('[');
-    for (int v : p.promset) j.value(v);
-    j.close(']');
+    j.list("prom", p.prom);
+    j.list("promset", p.promset);
     j.field("tstatus", p.tstatus);
     j.field("bstatus", p.bstatus);
     j.field("fx_timer", p.fx_timer);
@@ -243,11 +246,7 @@ std::string dump(Game& g, int frame) {
     j.field("play_phase", g.play_phase);
     j.field("turn_player", g.turn_player);
     j.field("game_result", g.game_result);
-    j.key("died_flags");
-    j.open('[');
-    j.value(g.died_flags[0]);
-    j.value(g.died_flags[1]);
-    j.close(']');
+    j.list("died_flags", g.died_flags);
     j.field("windowed", g.windowed);
     j.field("player_mode", g.player_mode);
     j.field("board_kind", g.board_kind);
@@ -260,11 +259,7 @@ std::string dump(Game& g, int frame) {
     j.field("editor_menu_visible", g.editor_menu_visible);
     j.field("editor_tile", g.editor_tile);
     j.field("help_visible", g.help_visible);
-    j.key("pointer");
-    j.open('[');
-    j.value(g.pf.mouse_x());
-    j.value(g.pf.mouse_y());
-    j.close(']');
+    j.list("pointer", std::array<int, 2>{g.pf.mouse_x(), g.pf.mouse_y()});
     j.key("players");
     j.open('[');
     for (const zp::player_tag& p : g.players) dump_player(j, p);
@@ -273,8 +268,7 @@ std::string dump(Game& g, int frame) {
     j.open('[');
     for (const zp::board_tag& c : g.board_cells) {
         j.open('[');
-        j.value(c.tile1);
-        j.value(c.tile2);
+        for (const int v : {c.tile1, c.tile2}) j.value(v);
         j.close(']');
     }
     j.close(']');
@@ -285,10 +279,7 @@ std::string dump(Game& g, int frame) {
     j.field("board_run_done", g.board_run_done);
     j.field("door_steps", g.door_steps);
     j.field("hud_tick", g.hud_tick);
-    j.key("hud_lights");
-    j.open('[');
-    for (int v : g.hud_lights) j.value(v);
-    j.close(']');
+    j.list("hud_lights", g.hud_lights);
     j.field("shot_list", static_cast<int>(g.shot_list.size()));
     j.field("trail_list", static_cast<int>(g.trail_list.size()));
     j.field("block_list", static_cast<int>(g.block_list.size()));
