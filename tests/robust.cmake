@@ -23,7 +23,7 @@ target_link_libraries(robust_long_run PRIVATE zantiple_test_support)
 # Two seeds side by side: memory errors over every screen.
 foreach(seed 1 2)
   add_test(NAME robust_long_run_seed${seed}
-    COMMAND robust_long_run --frames 20000 --seed ${seed} --progress 5000)
+    COMMAND robust_long_run --frames 40000 --seed ${seed} --progress 10000)
   set_tests_properties(robust_long_run_seed${seed} PROPERTIES
     TIMEOUT 600 ENVIRONMENT "${ZP_ROBUST_ENV}" LABELS robust)
 endforeach()

@@ -237,8 +237,10 @@ private:
 
     void progress() const {
         const sample now = take_sample();
-        std::fprintf(stderr, "frame %ld: peak %ld kB, resident %ld kB, live heap peak %ld kB, open files %d, %s\n",
-                     frame_ + 1, now.hwm_kb, now.rss_kb, now.live_peak_kb, now.files, screen_name(g_.game_state));
+        const std::string live =
+            sanitizer_allocator ? ", live heap peak " + std::to_string(now.live_peak_kb) + " kB" : "";
+        std::fprintf(stderr, "frame %ld: peak %ld kB, resident %ld kB%s, open files %d, %s\n", frame_ + 1,
+                     now.hwm_kb, now.rss_kb, live.c_str(), now.files, screen_name(g_.game_state));
     }
 
     static constexpr int samples_per_frame = 44100 / 60;
