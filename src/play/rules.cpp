@@ -27,11 +27,14 @@ bool on_centre_whole(const player_tag& p, const board_tag& c) {
     return static_cast<int>(p.x) == c.x && static_cast<int>(p.y) == c.y;
 }
 
-void destroy(player_tag& p) {
-    p.fx_timer = 0.0f;
+// Every rule that starts a motion state keeps the run going while it lasts.
+void start_motion(player_tag& p, int state, float timer) {
+    p.fx_timer = timer;
     p.prdone = 0;
-    p.run_status = run_destroyed;
+    p.run_status = state;
 }
+
+void destroy(player_tag& p) { start_motion(p, run_destroyed, 0.0f); }
 
 bool out_of_bounds(int px, int py) { return px < 112 || px > 528 || py < 32 || py > 448; }
 
@@ -118,9 +121,7 @@ int check_pit(Game& g, int i) {
     player_tag& p = g.players[i];
     for (const board_tag& c : g.board_cells) {
         if (p.run_status == run_normal && is_hole(c.tile1) && on_centre_exactly(p, c)) {
-            p.fx_timer = 1.0f;
-            p.prdone = 0;
-            p.run_status = run_falling;
+            start_motion(p, run_falling, 1.0f);  // the full scale the fall shrinks from
         }
     }
     return 0;
@@ -131,9 +132,7 @@ int check_rollers(Game& g, int i) {
     int result = 0;
     for (const board_tag& c : g.board_cells) {
         if (c.tile1 == tile_rollers && on_centre_exactly(p, c)) {
-            p.fx_timer = 0.0f;
-            p.prdone = 0;
-            p.run_status = run_rolling;
+            start_motion(p, run_rolling, 0.0f);
             result = 1;
         }
     }
@@ -146,9 +145,7 @@ int check_sliders(Game& g, int i) {
     for (const board_tag& c : g.board_cells) {
         if (in_range(c.tile1, tile_slider_up, tile_slider_left) && on_centre_exactly(p, c)) {
             p.sdir = (c.tile1 - tile_slider_up) * 90;
-            p.fx_timer = 0.0f;
-            p.prdone = 0;
-            p.run_status = run_sliding;
+            start_motion(p, run_sliding, 0.0f);
             result = 1;
         }
     }
