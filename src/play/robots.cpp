@@ -237,18 +237,16 @@ int player_tag::new_game(Game& g) {
     g.game_state = state_game;
     g.play_phase = phase_deal;
     reset_prctrs(g);
-    if (g.player_mode == 0) {
-        g.turn_player = 0;
-        g.players[0].disable = 0;
-        g.players[1].disable = 1;
-    } else if (g.player_mode == 1) {
-        g.turn_player = 1;
-        g.players[0].disable = 1;
-        g.players[1].disable = 0;
-    } else if (g.player_mode == 2) {
-        g.turn_player = 0;
-        g.players[0].disable = 0;
-        g.players[1].disable = 0;
+    // By player mode: who programs first, and which robots are out of play.
+    struct mode_start {
+        int turn_player, green_disable, blue_disable;
+    };
+    constexpr mode_start by_mode[3] = {{0, 0, 1}, {1, 1, 0}, {0, 0, 0}};
+    if (g.player_mode >= 0 && g.player_mode <= 2) {
+        const mode_start& m = by_mode[g.player_mode];
+        g.turn_player = m.turn_player;
+        g.players[0].disable = m.green_disable;
+        g.players[1].disable = m.blue_disable;
     }
     set_status(g, 0, 2, 0);
     set_status(g, 1, 2, 0);

@@ -1,0 +1,23 @@
+# What every build of the game starts from: the libraries it links, the
+# assets packed into the program and the lists of its sources. Used by the
+# main build and by the robustness variants; expects ZP_ROOT (the repository).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+find_package(PNG REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(Threads REQUIRED)
+
+file(GLOB_RECURSE ZP_ASSET_FILES CONFIGURE_DEPENDS ${ZP_ROOT}/assets/*)
+set(ZP_EMBED_CPP ${CMAKE_BINARY_DIR}/generated/embedded_files.cpp)
+add_custom_command(
+  OUTPUT ${ZP_EMBED_CPP}
+  COMMAND ${CMAKE_COMMAND} -DASSET_DIR=${ZP_ROOT}/assets -DOUT=${ZP_EMBED_CPP}
+          -P ${ZP_ROOT}/cmake/embed.cmake
+  DEPENDS ${ZP_ROOT}/cmake/embed.cmake ${ZP_ASSET_FILES}
+  COMMENT "Packing assets/")
+set_source_files_properties(${ZP_EMBED_CPP} PROPERTIES OBJECT_DEPENDS "${ZP_ASSET_FILES}")
+
+file(GLOB ZP_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZP_ROOT}/src/platform/*.cpp)
+file(GLOB ZP_GAME_SOURCES CONFIGURE_DEPENDS
+  ${ZP_ROOT}/src/play/*.cpp ${ZP_ROOT}/src/shell/*.cpp ${ZP_ROOT}/src/editor/*.cpp)
