@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace zp {
 
@@ -111,6 +112,32 @@ struct TuneStream {
     size_t capacity() const { return ring.size() / 2; }
 };
 
+// Adds up to `frames` of a tune, its gain a step a frame nearer 1, or nearer
+// 0 when it is on its way out; false once it has faded out.
+static bool mix_tune(TuneStream& t, float vol, float& fade, bool out_going, float* out, int frames) {
+    constexpr float step = 1.0f / Mixer::fade_frames;
+    const size_t cap = t.capacity();
+    const size_t n = std::min(static_cast<size_t>(frames), t.count);
+    size_t i = 0;
+    for (; i < n; ++i) {
+        if (out_going) {
+            fade -= step;
+            if (fade <= 0.0f) {
+                fade = 0.0f;
+                break;
+            }
+        } else {
+            fade = std::min(1.0f, fade + step);
+        }
+        const size_t r = (t.rd + i) % cap;
+        out[i * 2] += t.ring[r * 2] * vol * fade;
+        out[i * 2 + 1] += t.ring[r * 2 + 1] * vol * fade;
+    }
+    t.rd = (t.rd + i) % cap;
+    t.count -= i;
+    return fade > 0.0f;
+}
+
 Mixer::Mixer(bool threaded) : threaded_(threaded) {
     if (threaded_) decoder_ = std::thread([this] { decoder_loop(); });
 }
@@ -138,13 +165,16 @@ Mixer::Slot* Mixer::find(Channel ch) {
     return s.gen == ch.gen ? &s : nullptr;
 }
 
-// The least recently claimed free slot, else the oldest sound is cut short.
+// The least recently claimed free slot, else the oldest effect is cut short.
+// A tune's slot is never taken: the music would go silent until the next one.
+// -1 when tunes hold every slot.
 int Mixer::claim_slot() {
     int best = -1;
     for (int pass = 0; pass < 2 && best < 0; ++pass)
         for (int i = 0; i < slot_count; ++i) {
-            if (pass == 0 && slots_[i].active) continue;
-            if (best < 0 || slots_[i].serial < slots_[best].serial) best = i;
+            const Slot& s = slots_[i];
+            if (s.active && (pass == 0 || s.tune)) continue;
+            if (best < 0 || s.serial < slots_[best].serial) best = i;
         }
     return best;
 }
@@ -156,6 +186,7 @@ Channel Mixer::take_slot(int i) {
     s.paused = false;
     s.vol = 1.0f;
     s.pos = 0;
+    s.fade = 0.0f;
     s.serial = ++serial_;
     return {i, s.gen};
 }
@@ -172,6 +203,7 @@ Channel Mixer::alloc() {
     std::shared_ptr<TuneStream> doomed;
     std::lock_guard lk(mu_);
     const int i = claim_slot();
+    if (i < 0) return {};
     doomed = release(slots_[i]);
     return take_slot(i);
 }
@@ -180,6 +212,7 @@ Channel Mixer::play(const Sound& snd, bool paused) {
     std::shared_ptr<TuneStream> doomed;
     std::lock_guard lk(mu_);
     const int i = claim_slot();
+    if (i < 0) return {};
     doomed = release(slots_[i]);
     const Channel ch = take_slot(i);
     Slot& s = slots_[i];
@@ -204,6 +237,7 @@ Channel Mixer::stream(const std::string& path, bool loop, bool paused) {
     {
         std::lock_guard lk(mu_);
         const int i = claim_slot();
+        if (i < 0) return {};
         doomed = release(slots_[i]);
         ch = take_slot(i);
         if (tune) {
@@ -241,6 +275,12 @@ void Mixer::stop(Channel ch) {
     std::shared_ptr<TuneStream> doomed;
     std::lock_guard lk(mu_);
     if (Slot* s = find(ch)) {
+        // A tune that is sounding fades out off its slot instead of dropping
+        // to silence in one sample; the slot is free at once.
+        if (s->tune && s->active && s->fade > 0.0f) {
+            if (tails_.size() >= 8) tails_.erase(tails_.begin());
+            tails_.push_back({s->tune, s->vol, s->fade});
+        }
         doomed = release(*s);
     }
 }
@@ -262,6 +302,7 @@ void Mixer::service_streams() {
     std::vector<std::shared_ptr<TuneStream>> doomed;
     {
         std::lock_guard lk(mu_);
+        doomed.swap(spent_);
         for (auto& t : tunes_) (t->cancelled || t->failed || t->eof ? doomed : work).push_back(t);
         tunes_ = work;
     }
@@ -325,8 +366,9 @@ void Mixer::mix(float* out, int frames) {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
     std::lock_guard lk(mu_);
     for (Slot& s : slots_) {
-        if (!s.active || s.paused) continue;
+        if (!s.active) continue;
         if (s.snd) {
+            if (s.paused) continue;
             const size_t n = std::min(static_cast<size_t>(frames), s.snd->frames() - s.pos);
             const float* src = &s.snd->samples[s.pos * 2];
             for (size_t i = 0; i < n * 2; ++i) out[i] += src[i] * s.vol;
@@ -339,19 +381,35 @@ void Mixer::mix(float* out, int frames) {
                 continue;
             }
             if (t.count == 0) continue;  // not decoded yet: it starts when it is
-            const size_t cap = t.capacity();
-            const size_t n = std::min(static_cast<size_t>(frames), t.count);
-            for (size_t i = 0; i < n; ++i) {
-                const size_t r = (t.rd + i) % cap;
-                out[i * 2] += t.ring[r * 2] * s.vol;
-                out[i * 2 + 1] += t.ring[r * 2 + 1] * s.vol;
-            }
-            t.rd = (t.rd + n) % cap;
-            t.count -= n;
+            if (s.paused && s.fade <= 0.0f) continue;
+            mix_tune(t, s.vol, s.fade, s.paused, out, frames);
             if (t.failed || (t.eof && t.count == 0)) s.active = false;
         }
     }
-    for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (size_t k = 0; k < tails_.size();) {
+        Tail& tl = tails_[k];
+        if (tl.tune->count > 0 && mix_tune(*tl.tune, tl.vol, tl.fade, true, out, frames)) {
+            ++k;
+            continue;
+        }
+        spent_.push_back(std::move(tl.tune));
+        tails_.erase(tails_.begin() + static_cast<long>(k));
+    }
+    limit(out, frames);
+}
+
+void Mixer::limit(float* out, int frames) {
+    static const float release = 1.0f - std::exp(-1.0f / (0.06f * mix_rate));
+    for (int i = 0; i < frames; ++i) {
+        float* f = out + static_cast<size_t>(i) * 2;
+        const float peak = std::max(std::fabs(f[0]), std::fabs(f[1]));
+        const float need = peak > limit_ceiling ? limit_ceiling / peak : 1.0f;
+        // Moving up toward `need` never passes it, so no sample passes the ceiling.
+        gain_ = need < gain_ ? need : gain_ + (need - gain_) * release;
+        if (gain_ > 0.9999f && need == 1.0f) gain_ = 1.0f;  // back to the untouched signal
+        f[0] *= gain_;
+        f[1] *= gain_;
+    }
 }
 
 }  // namespace zp

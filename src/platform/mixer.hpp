@@ -30,6 +30,12 @@ struct TuneStream;
 class Mixer {
 public:
     static constexpr int slot_count = 64;
+    // Tunes fade in and out over this many frames (6 ms), so starting,
+    // pausing and stopping one never clicks.
+    static constexpr int fade_frames = mix_rate * 6 / 1000;
+    // The mix never leaves +-limit_ceiling: a sum that would pass it is
+    // turned down at once and let back up over about a tenth of a second.
+    static constexpr float limit_ceiling = 0.97f;
 
     // threaded: a decoder thread keeps the tunes ahead of the device;
     // otherwise mix() decodes what it needs itself (tests, no device).
@@ -63,7 +69,14 @@ private:
         Sound snd;
         size_t pos = 0;
         std::shared_ptr<TuneStream> tune;
+        float fade = 0.0f;  // a tune's gain on its way in or out
         uint64_t serial = 0;
+    };
+    // A stopped tune's last few milliseconds, fading out off its slot.
+    struct Tail {
+        std::shared_ptr<TuneStream> tune;
+        float vol = 1.0f;
+        float fade = 0.0f;
     };
 
     Slot* find(Channel ch);
@@ -71,11 +84,16 @@ private:
     Channel take_slot(int i);
     std::shared_ptr<TuneStream> release(Slot& s);
     void decoder_loop();
+    void limit(float* out, int frames);
 
     std::mutex mu_;
     Slot slots_[slot_count];
     uint64_t serial_ = 0;
     std::vector<std::shared_ptr<TuneStream>> tunes_;  // guarded by mu_
+    std::vector<Tail> tails_;                          // guarded by mu_
+    // Ended tails wait here to be let go of off the device's thread.
+    std::vector<std::shared_ptr<TuneStream>> spent_;  // guarded by mu_
+    float gain_ = 1.0f;                               // the limiter's, under mu_
     std::mutex decode_mu_;                            // one decoder at a time
     std::vector<float> scratch_;
     bool threaded_;

@@ -1,7 +1,9 @@
 // The mixer with no device: samples pulled directly. Channel handles, ended
-// channels, broken files, volume and pause, tunes streamed and looped.
+// channels, broken files, volume and pause, tunes streamed and looped, their
+// fades, a full mixer, and the limiter on the loudest mix the game makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/mixer.hpp"
@@ -80,7 +82,7 @@ TEST_F(Mixer, overlapping_plays_add) {
     pf.play(tone, false);
     pf.play(tone, false);
     const std::vector<float> out = pull(200);
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], std::clamp(2 * tone->samples[i], -1.0f, 1.0f));
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], 2 * tone->samples[i]);
 }
 
 TEST_F(Mixer, calls_on_an_ended_channel_are_harmless) {
@@ -148,7 +150,7 @@ TEST_F(Mixer, a_streamed_tune_loops_without_a_seam) {
         all.insert(all.end(), part.begin(), part.end());
     }
     ASSERT_GT(all.size() / 2, 3 * len);
-    for (size_t i = 0; i < all.size(); ++i)
+    for (size_t i = 2 * zp::Mixer::fade_frames; i < all.size(); ++i)
         ASSERT_NEAR(all[i], tone->samples[i % tone->samples.size()], 1e-4f) << "frame " << i / 2;
     EXPECT_TRUE(pf.channel_playing(ch));
 }
@@ -160,7 +162,8 @@ TEST_F(Mixer, a_tune_without_loop_ends) {
     pf.channel_resume(ch);
     EXPECT_TRUE(pf.channel_playing(ch));
     const std::vector<float> first = pull(400);
-    for (size_t i = 0; i < first.size(); ++i) ASSERT_NEAR(first[i], tone->samples[i] * 0.25f, 1e-4f);
+    for (size_t i = 2 * zp::Mixer::fade_frames; i < first.size(); ++i)
+        ASSERT_NEAR(first[i], tone->samples[i] * 0.25f, 1e-4f);
     pull(static_cast<int>(tone->frames()));
     EXPECT_FALSE(pf.channel_playing(ch));
     EXPECT_TRUE(silent(pull(100)));
@@ -171,7 +174,8 @@ TEST_F(Mixer, a_tune_at_another_rate_streams_as_it_decodes) {
     ASSERT_NE(mono, nullptr);
     pf.stream("mono22k.ogg", false, false);
     const std::vector<float> out = pull(static_cast<int>(mono->frames()));
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], mono->samples[i], 1e-4f) << "frame " << i / 2;
+    for (size_t i = 2 * zp::Mixer::fade_frames; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], mono->samples[i], 1e-4f) << "frame " << i / 2;
 }
 
 TEST_F(Mixer, starting_a_tune_again_begins_it_anew) {
@@ -179,13 +183,125 @@ TEST_F(Mixer, starting_a_tune_again_begins_it_anew) {
     pull(3000);
     pf.channel_stop(ch);
     ch = pf.stream("tone.ogg", true, false);
-    const std::vector<float> out = pull(200);
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], tone->samples[i], 1e-4f);
+    const std::vector<float> out = pull(zp::Mixer::fade_frames + 200);
+    for (size_t i = 2 * zp::Mixer::fade_frames; i < out.size(); ++i) ASSERT_NEAR(out[i], tone->samples[i], 1e-4f);
+}
+
+// The largest jump between neighbouring samples, `before` being the sample
+// just ahead of the first.
+float largest_step(const std::vector<float>& v, float before_l, float before_r) {
+    float worst = std::max(std::fabs(v[0] - before_l), std::fabs(v[1] - before_r));
+    for (size_t i = 2; i < v.size(); ++i) worst = std::max(worst, std::fabs(v[i] - v[i - 2]));
+    return worst;
+}
+
+// A tune loud from its first sample: starting, pausing, resuming and stopping
+// it must not click. Its own largest step (a 220 Hz cosine at 0.8) is 0.025.
+TEST_F(Mixer, a_tune_fades_in_and_out_without_a_click) {
+    const zp::Sound loud = pf.load_sound("loud.ogg");
+    ASSERT_NE(loud, nullptr);
+    ASSERT_GT(std::fabs(loud->samples[0]), 0.7f);  // the fixture does start loud
+    constexpr float bound = 0.04f;
+    enum class act { start, pause, resume, stop };
+    for (const act a : {act::start, act::pause, act::resume, act::stop}) {
+        SCOPED_TRACE(static_cast<int>(a));
+        zp::Platform fresh;
+        zp::PlatformOptions o;
+        o.audio_device = false;
+        o.real_clock = false;
+        o.program_dir = std::string(ZP_SOURCE_DIR) + "/tests/platform/fixtures";
+        ASSERT_TRUE(fresh.init(o));
+        std::vector<float> out(2, 0.0f);
+        const zp::Channel ch = fresh.stream("loud.ogg", true, a != act::start);
+        if (a == act::resume) {
+            fresh.mix(out.data(), 1);
+            EXPECT_EQ(out[0], 0.0f);  // paused from the start: silent
+            fresh.channel_resume(ch);
+        } else if (a != act::start) {
+            fresh.channel_resume(ch);
+            // Up to a crest of the cosine (every 200.45 frames), where a cut is loudest.
+            std::vector<float> lead(2 * 2005);
+            fresh.mix(lead.data(), 2005);
+            out.assign(lead.end() - 2, lead.end());
+            ASSERT_GT(std::fabs(out[0]), 0.7f);
+            a == act::pause ? fresh.channel_pause(ch) : fresh.channel_stop(ch);
+        }
+        std::vector<float> next(2 * 2 * zp::Mixer::fade_frames);
+        fresh.mix(next.data(), 2 * zp::Mixer::fade_frames);
+        EXPECT_LE(largest_step(next, out[0], out[1]), bound);
+        const float last = std::fabs(next[next.size() - 1]);
+        if (a == act::pause || a == act::stop)
+            EXPECT_EQ(last, 0.0f);  // and it does go quiet within the fade
+        else
+            EXPECT_GT(std::max(last, std::fabs(next[next.size() - 3])), 0.05f);  // and it does come in
+    }
+}
+
+TEST_F(Mixer, a_full_mixer_takes_the_oldest_effect_and_keeps_the_tune) {
+    const zp::Channel tune = pf.stream("loud.ogg", true, false);
+    std::vector<zp::Channel> fx;
+    for (int i = 0; i < zp::Mixer::slot_count + 3; ++i) fx.push_back(pf.play(tone, false));
+    EXPECT_TRUE(pf.channel_playing(tune));
+    // Three effects had to go, the three oldest: the one slot the tune holds
+    // left 63 for effects.
+    for (size_t i = 0; i < fx.size(); ++i) EXPECT_EQ(pf.channel_playing(fx[i]), i >= 4) << i;
+    for (size_t i = 4; i < fx.size(); ++i) pf.channel_stop(fx[i]);
+    // The tune is still heard, after its fade-in, as the fixture itself.
+    const zp::Sound loud = pf.load_sound("loud.ogg");
+    const std::vector<float> out = pull(1000);
+    for (size_t i = 2 * zp::Mixer::fade_frames; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], loud->samples[i], 1e-4f) << "frame " << i / 2;
 }
 
 }  // namespace
 
 namespace {
+
+std::string repo_file(const std::string& rel) { return std::string(ZP_SOURCE_DIR) + "/" + rel; }
+
+// The loudest the game can sound: the in-game tune and the hazard-cycle
+// sound at full volume, and over them every effect the game has, all at once
+// and again a little later (the game plays a handful at most). Nothing may
+// reach full scale, and once the burst is over the tune is heard untouched.
+TEST(mixer_test, the_loudest_mix_stays_under_full_scale) {
+    zp::Mixer mixer(false);
+    const zp::Channel tune = mixer.stream(repo_file("data/zpplay.ogg"), true, false);
+    std::vector<zp::Sound> all;
+    for (const char* name : {"process", "grnproms", "grunning", "bluproms", "brunning", "grnwins", "bluwins",
+                             "runproms", "promon", "promoff", "bothdie", "slctboard", "bdinvalid"}) {
+        all.push_back(zp::decode_ogg_file(repo_file(std::string("data/") + name + ".ogg")));
+        ASSERT_NE(all.back(), nullptr) << name;
+    }
+    // Pulled a device's buffer at a time, as the tune is decoded ahead.
+    constexpr int piece = 1024;
+    std::vector<float> out(2 * piece);
+    size_t pulled = 0;
+    const auto pull_peak = [&](int pieces) {
+        float peak = 0.0f;
+        for (int p = 0; p < pieces; ++p, pulled += piece) {
+            mixer.mix(out.data(), piece);
+            for (const float v : out) peak = std::max(peak, std::fabs(v));
+        }
+        return peak;
+    };
+    pull_peak(20);  // the tune under way
+    for (int round = 0; round < 2; ++round) {
+        for (const zp::Sound& s : all) mixer.play(s, false);
+        const float peak = pull_peak(12);
+        EXPECT_LE(peak, zp::Mixer::limit_ceiling + 1e-6f) << "round " << round;
+        EXPECT_GT(peak, 0.8f) << "round " << round;  // loud, not turned down for good
+    }
+    // Once every effect has ended (the longest is under 2 s) the tune alone
+    // comes through as decoded.
+    pull_peak(150);
+    const zp::Sound ref = zp::decode_ogg_file(repo_file("data/zpplay.ogg"));
+    ASSERT_NE(ref, nullptr);
+    const size_t at = pulled;
+    pull_peak(4);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_FLOAT_EQ(out[i], ref->samples[(at + 3 * piece) * 2 + i]) << "sample " << i;
+    EXPECT_TRUE(mixer.playing(tune));
+}
 
 TEST(mixer_test, stopped_tunes_are_let_go) {
     zp::Mixer mixer(false);
