@@ -236,12 +236,15 @@ def promoff():
 
 
 def slctboard():
-    """Into board selection: a rising swish and a bright chord spelled out."""
+    """Into board selection: a struck root that answers the click at once,
+    a rising swish and a bright chord spelled out."""
     buf = _buf(1.1)
     n = n_of(0.45)
     sw = svf(noise(n, 401), env(n, [(0, 400.0), (0.4, 7000.0), (0.45, 8000.0)], "exp"), 1.8, "bp")
-    sw = sw * env(n, [(0, 0), (0.3, 1.0), (0.45, 0.0)])
+    sw = sw * env(n, [(0, 0), (0.004, 0.5), (0.3, 1.0), (0.45, 0.0)])
     _at(buf, sw, 0.0, 0.7)
+    _at(buf, ins.pluck(note("a4"), 0.12, 0.9), 0.0, 0.55)
+    _at(buf, ins.bell(note("a5"), 0.6, 0.25), 0.0, 0.3)
     for k, nm in enumerate(("a4", "c#5", "e5", "a5")):
         _at(buf, ins.bell(note(nm), 0.9, 0.45), 0.26 + 0.045 * k, 0.6)
         _at(buf, ins.pluck(note(nm), 0.08, 0.6), 0.26 + 0.045 * k, 0.35)
