@@ -329,8 +329,7 @@ void Platform::move_window(int x, int y) {
 void Platform::set_window_icon(const Picture& pic) {
     Impl& m = *im_;
     if (!m.window || pic.empty()) return;
-    std::vector<uint32_t> argb(pic.px.size());
-    for (size_t i = 0; i < argb.size(); ++i) argb[i] = pic.px[i] ? (0xFF000000u | pic.px[i]) : 0u;
+    std::vector<uint32_t> argb = icon_argb(pic);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), pic.w, pic.h, 32, pic.w * 4,
                                                         SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;

@@ -42,13 +42,17 @@ struct Rect {
 struct Picture {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
+    bool alpha = false;  // px hold 0xAARRGGBB (only the window icon asks for it)
     bool empty() const { return w <= 0 || h <= 0; }
     uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
 };
 
-// A PNG decoded to RGB (alpha, if any, is dropped: pure black is our transparency).
-// An undecodable or empty input gives an empty picture.
-Picture decode_png(std::span<const uint8_t> bytes);
+// A PNG decoded to RGB (alpha, if any, is dropped: pure black is our transparency),
+// or with keep_alpha to 0xAARRGGBB. An undecodable or empty input gives an empty picture.
+Picture decode_png(std::span<const uint8_t> bytes, bool keep_alpha = false);
+// The picture as opaque-or-clear ARGB for a window icon: its own alpha where
+// it has one, else every pixel but pure black opaque.
+std::vector<uint32_t> icon_argb(const Picture& pic);
 bool write_png(const std::string& path, const Picture& pic);
 
 using ImageId = int;  // index into the platform's image table; -1 = none

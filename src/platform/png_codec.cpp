@@ -1,4 +1,5 @@
-// PNG pictures through libpng's simplified API: decoded to RGB, alpha dropped.
+// PNG pictures through libpng's simplified API: decoded to RGB, alpha dropped
+// but for the window icon, whose soft edge needs it.
 #include <png.h>
 
 #include <cstring>
@@ -7,7 +8,7 @@
 
 namespace zp {
 
-Picture decode_png(std::span<const uint8_t> bytes) {
+Picture decode_png(std::span<const uint8_t> bytes, bool keep_alpha) {
     Picture pic;
     if (bytes.empty()) return pic;
     png_image img;
@@ -29,8 +30,17 @@ Picture decode_png(std::span<const uint8_t> bytes) {
     for (size_t i = 0; i < pic.px.size(); ++i) {
         const uint8_t* p = &rgba[i * 4];
         pic.px[i] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        if (keep_alpha) pic.px[i] |= uint32_t{p[3]} << 24;
     }
+    pic.alpha = keep_alpha;
     return pic;
+}
+
+std::vector<uint32_t> icon_argb(const Picture& pic) {
+    std::vector<uint32_t> argb(pic.px.size());
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = pic.alpha ? pic.px[i] : pic.px[i] ? (0xFF000000u | pic.px[i]) : 0u;
+    return argb;
 }
 
 bool write_png(const std::string& path, const Picture& pic) {

@@ -20,7 +20,7 @@ int center_window(Platform& pf) {
 // The program carries its icon as an embedded picture; without one the
 // window keeps the system's.
 int set_window_icon(Platform& pf) {
-    const Picture icon = decode_png(pf.embedded("graphx\\icon.png"));
+    const Picture icon = decode_png(pf.embedded("graphx\\icon.png"), true);
     if (!icon.empty()) pf.set_window_icon(icon);
     return 0;
 }

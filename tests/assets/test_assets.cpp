@@ -132,6 +132,29 @@ TEST_F(Assets, PicturesHaveTheirSizes) {
     EXPECT_NE(decode_png(g.pf.embedded("graphx\\pointer.png")).at(0, 0), 0u);
 }
 
+// The icon is the one picture with alpha: its soft edge must reach the window
+// as it is drawn, neither turned solid nor showing what its clear pixels hold.
+TEST_F(Assets, WindowIconKeepsItsSoftEdge) {
+    const Picture icon = decode_png(g.pf.embedded("graphx\\icon.png"), true);
+    ASSERT_FALSE(icon.empty());
+    const std::vector<uint32_t> argb = icon_argb(icon);
+    int soft = 0, solid = 0, clear = 0;
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint32_t a = argb[i] >> 24;
+        soft += a > 0 && a < 255;
+        solid += a == 255;
+        clear += a == 0;
+        EXPECT_EQ(argb[i] & 0xFFFFFFu, icon.px[i] & 0xFFFFFFu) << i;
+    }
+    EXPECT_GT(soft, 100);
+    EXPECT_GT(solid, 1000);
+    EXPECT_GT(clear, 100);
+    // Pictures without alpha keep black as their only transparency.
+    const std::vector<uint32_t> plain = icon_argb(Picture{2, 1, {0x000000u, 0x102030u}});
+    EXPECT_EQ(plain[0], 0u);
+    EXPECT_EQ(plain[1], 0xFF102030u);
+}
+
 TEST_F(Assets, FramePictureIsSeeThroughExactlyOverTheBoard) {
     const Picture frame_pic = decode_png(g.pf.embedded("graphx\\zp_bkdrop.png"));
     ASSERT_EQ(frame_pic.w, 640);
