@@ -152,11 +152,20 @@ def check_sheet2():
         x, y = sheet2.glyph_pos(18, b)
         g = a[y:y + 9, x:x + 5]
         lit = ~black(g)
-        check(lit.any() and (g[lit][:, 0] > g[lit][:, 1] + 80).all(), "sheet2: glyph 18/%d not a red minus" % b)
-        check(lit[4].sum() >= 3 and lit.sum() == lit[4].sum(), "sheet2: glyph 18/%d not a minus" % b)
+        off = g.astype(int).sum(axis=-1)
+        check(lit.all() and (g[..., 0] > g[..., 1] + 30).all(), "sheet2: glyph 18/%d not a red lamp" % b)
+        check(off[4].min() > 2 * np.delete(off, 4, axis=0).max(), "sheet2: glyph 18/%d has no minus" % b)
+        check(off.max() < 330, "sheet2: glyph 18/%d too bright for an unmarked card" % b)
         x, y = sheet2.glyph_pos(19, b)
-        lit = ~black(a[y:y + 9, x:x + 5])
-        check(lit[4].sum() >= 3 and lit[:, 2].sum() >= 3, "sheet2: glyph 19/%d not a plus" % b)
+        on = a[y:y + 9, x:x + 5].astype(int)
+        plus = np.zeros((9, 5), dtype=bool)
+        plus[4, :] = True
+        plus[1:8, 2] = True
+        lum = on.sum(axis=-1)
+        check((~black(on)).all() and lum.min() > 250, "sheet2: glyph 19/%d not a bright full lamp" % b)
+        check(lum[plus].min() > lum[~plus].max(), "sheet2: glyph 19/%d has no plus" % b)
+        d = np.abs(on - g.astype(int)).max(axis=-1)
+        check((d > 60).sum() >= 40, "sheet2: glyphs 18/19 of set %d too alike" % b)
     # green glyphs green, blue glyphs blue
     for b, ch in ((0, 1), (1, 2)):
         x, y = sheet2.glyph_pos(8, b)

@@ -1,7 +1,9 @@
 """Builds assets/graphx/pointer.png: the mouse pointer, 20 x 20.
 
-An arrow pointing up and left with its tip on pixel (0, 0), a pale green body
-and a dark green outline (never pure black, which would be transparent).
+An arrow pointing up and left with its tip on pixel (0, 0), a near-white body
+and a near-black outline (never pure black, which would be transparent): the
+light body reads over the dark board and the pits, the dark outline over the
+green panels, the robots, the yellow striping and the lit displays.
 
 Run from the repository root: /usr/bin/python3 tools/art/pointer.py
 """
@@ -23,10 +25,10 @@ W = H = 20
 ARROW = [(0.9, 0.9), (0.9, 15.6), (4.5, 11.9), (7.7, 18.7), (10.1, 17.7),
          (7.0, 11.1), (12.0, 11.1)]
 
-OUTLINE = rgb(14, 62, 28)
-BODY_TOP = rgb(235, 255, 235)
-BODY_LOW = rgb(110, 235, 125)
-SHADE = rgb(50, 170, 70)
+OUTLINE = rgb(16, 16, 20)
+BODY_TOP = rgb(255, 255, 255)
+BODY_LOW = rgb(214, 218, 226)
+SHADE = rgb(150, 156, 168)
 
 
 def erode(a):

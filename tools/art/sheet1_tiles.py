@@ -219,30 +219,36 @@ def pit():
     return pit_frame()[0]
 
 
+DOOR_STUB = 5.0  # what an open leaf keeps showing on each side
+
+
 def door(step):
     """Pit door at step 0 (closed, code 7) to 5 (open, code 12): two leaves
-    that slide apart into the rim."""
+    that telescope apart along steel guide rails. Open, each leaf still shows
+    as a striped stub at the hole's side and the rails cross its ends, so an
+    open door never reads as a plain pit, which has neither."""
     L, g, hole = pit_frame()
     x, y = g.x + 23.0, g.y + 23.0
     open_frac = step / 5.0
-    half = 14.0 * (1.0 - open_frac)
-    # Door slots in the rim, where the leaves go.
+    half = DOOR_STUB + (14.0 - DOOR_STUB) * (1.0 - open_frac)
+    # Guide rails along the top and bottom of the hole, lit steel.
     for side in (-1.0, 1.0):
-        slot = sd_box(g, side * 15.5, 0.0, 1.2, 13.0)
-        L.fill(cover(slot), rgb(20, 21, 24))
-    if half > 0.0:
-        edge = 14.0 - half  # the leading edge's distance from the centre
-        ribs = 0.9 + 0.1 * np.cos(y * 2.0 * math.pi / 4.0)
-        steel = mix(rgb(104, 108, 116), rgb(124, 128, 136),
-                    value_noise(x * 0.4, y * 2.0, 1.0, seed=51))
-        for side in (-1.0, 1.0):
-            leaf = np.maximum(sd_box(g, side * (edge + 14.0) / 2.0, 0.0,
-                                     (14.0 - edge) / 2.0, 14.0), hole)
-            L.fill(cover(leaf), steel * ribs[..., None])
-            lead = np.maximum(leaf, np.abs(g.x) - edge - 3.5)
-            paint_hazard(L, g, cover(lead), dim=0.95)
-            L.shade(bevel(leaf, 1.6, 0.5), where=cover(leaf))
-            L.fill(cover(np.maximum(np.abs(leaf + 0.5) - 0.5, hole + 0.5)), OUTLINE)
+        rail = np.maximum(sd_box(g, 0.0, side * 12.0, 14.0, 1.6), hole)
+        L.fill(cover(rail), rgb(150, 156, 166))
+        L.shade(bevel(rail, 1.0, 0.5), where=cover(rail))
+        L.fill(cover(np.maximum(np.abs(rail + 0.5) - 0.5, hole + 0.5)), OUTLINE)
+    edge = 14.0 - half  # the leading edge's distance from the centre
+    ribs = 0.9 + 0.1 * np.cos(y * 2.0 * math.pi / 4.0)
+    steel = mix(rgb(112, 116, 124), rgb(134, 138, 146),
+                value_noise(x * 0.4, y * 2.0, 1.0, seed=51))
+    for side in (-1.0, 1.0):
+        leaf = np.maximum(sd_box(g, side * (edge + 14.0) / 2.0, 0.0,
+                                 (14.0 - edge) / 2.0, 14.0), hole)
+        L.fill(cover(leaf), steel * ribs[..., None])
+        lead = np.maximum(leaf, np.abs(g.x) - edge - 3.0)
+        paint_hazard(L, g, cover(lead), dim=1.0)
+        L.shade(bevel(leaf, 1.6, 0.5), where=cover(leaf))
+        L.fill(cover(np.maximum(np.abs(leaf + 0.5) - 0.5, hole + 0.5)), OUTLINE)
     return L
 
 
@@ -264,59 +270,65 @@ def filled_pit():
 
 
 def rollers():
-    """A tray of rollers set crosswise, carrying a robot whichever way it goes."""
+    """A bed of big chrome balls in sockets: it rolls a robot on the way it
+    is going, whichever way that is."""
     g = Geo()
     L = floor_layer(seed=4)
-    tray = sd_px_box(g, 4, 4, 41, 41, r=2.0)
-    L.fill(cover(tray), rgb(28, 30, 34))
+    tray = sd_px_box(g, 3, 3, 42, 42, r=3.0)
+    L.fill(cover(tray), rgb(26, 28, 33))
     L.shade(groove(tray, 2.0, 0.6), where=cover(tray + 2.0))
-    for i in range(4):
-        for j in range(4):
-            c0, r0 = 6 + 9 * i, 6 + 9 * j
-            box = sd_px_box(g, c0, r0, c0 + 7, r0 + 7, r=1.5)
-            ox, oy = (c0 + 4.0) - 23.0, (r0 + 4.0) - 23.0
-            across = (g.y - oy) if (i + j) % 2 == 0 else (g.x - ox)
-            t = np.clip(across / 4.0, -1.0, 1.0)
-            cyl = np.sqrt(np.clip(1.0 - t * t, 0.0, 1.0))
-            shine = np.exp(-((t + 0.35) / 0.25) ** 2)
-            col = rgb(52, 56, 64) + (rgb(112, 118, 128) - rgb(52, 56, 64)) * cyl[..., None]
-            col = col + rgb(70, 70, 70) * shine[..., None]
-            L.fill(cover(box), col)
-            L.fill(cover(np.abs(box + 0.5) - 0.5), rgb(22, 24, 27))
+    for i in (-13.0, 0.0, 13.0):
+        for j in (-13.0, 0.0, 13.0):
+            socket = sd_circle(g, i, j, 6.3)
+            L.fill(cover(socket), rgb(14, 15, 18))
+            ball = sd_circle(g, i, j, 5.4)
+            dx, dy = g.x - i, g.y - j
+            r = np.clip(np.hypot(dx, dy) / 5.4, 0.0, 1.0)
+            lit = np.clip(0.55 - 0.45 * (dx + dy) / 7.6, 0.0, 1.0) * np.sqrt(1.0 - r * r)
+            col = rgb(48, 52, 60) + (rgb(196, 202, 212) - rgb(48, 52, 60)) * lit[..., None]
+            spec = np.exp(-(((dx + 2.0) ** 2 + (dy + 2.0) ** 2) / 2.2))
+            col = col + rgb(70, 70, 70) * spec[..., None]
+            L.fill(cover(ball), col)
     L.fill(cover(np.abs(tray + 0.5) - 0.5), OUTLINE)
     return L
 
 
+# The two senses of turn each have their own paint, so left and right read
+# apart before the arrow's way round does.
+ROTATOR_PAINT = {False: rgb(190, 110, 255), True: rgb(250, 168, 34)}
+
+
 def rotator(clockwise):
-    """A turntable overlay with two curved arrows showing its turn."""
+    """A turntable overlay with one big arrow round it showing its turn:
+    violet anticlockwise (left), amber clockwise (right)."""
     g0 = Geo()
     g = g0 if clockwise else g0.mirrored_x()
     L = Layer()
     disc = sd_circle(g0, 0.0, 0.0, 20.4)
     ang = g0.angle()
     swirl = value_noise(ang * 0.6, g0.radius() * 0.6, 1.0, seed=61)
-    plate = mix(rgb(88, 94, 102), rgb(112, 118, 128), swirl)
+    plate = mix(rgb(78, 84, 92), rgb(100, 106, 116), swirl)
     L.fill(cover(disc), plate)
     L.shade(bevel(disc, 3.0, 0.6), where=cover(disc))
     rim = np.abs(disc + 3.2) - 0.6
     L.fill(cover(rim), rgb(40, 43, 49))
-    arrow_col = rgb(246, 170, 36)
-    for start in (20.0, 200.0):
-        arc = sd_arc(g, 12.5, start, start + 115.0, 2.1)
-        a = math.radians(start + 115.0)
-        px, py = 12.5 * math.sin(a), -12.5 * math.cos(a)
-        tx, ty = math.cos(a), math.sin(a)
-        nx, ny = math.sin(a), -math.cos(a)
-        head = sd_polygon(g, [(px + tx * 6.0, py + ty * 6.0),
-                              (px + nx * 5.0 - tx * 0.5, py + ny * 5.0 - ty * 0.5),
-                              (px - nx * 5.0 - tx * 0.5, py - ny * 5.0 - ty * 0.5)])
-        shape = np.minimum(arc, head)
-        L.fill(cover(shape - 1.0), rgb(30, 22, 8))
-        L.fill(cover(shape), arrow_col)
-        L.shade(bevel(shape, 1.5, 0.5), where=cover(shape))
+    paint = ROTATOR_PAINT[clockwise]
+    start, end, r = 300.0, 170.0, 11.5
+    arc = sd_arc(g, r, start, end, 2.6)
+    a = math.radians(end)
+    px, py = r * math.sin(a), -r * math.cos(a)
+    tx, ty = math.cos(a), math.sin(a)
+    nx, ny = math.sin(a), -math.cos(a)
+    head = sd_polygon(g, [(px + tx * 9.0, py + ty * 9.0),
+                          (px + nx * 7.5 - tx * 1.0, py + ny * 7.5 - ty * 1.0),
+                          (px - nx * 7.5 - tx * 1.0, py - ny * 7.5 - ty * 1.0)])
+    shape = np.minimum(arc, head)
+    L.fill(cover(shape - 1.0), rgb(26, 18, 30))
+    L.fill(cover(shape), paint)
+    L.shade(bevel(shape, 1.5, 0.5), where=cover(shape))
     hub = sd_circle(g0, 0.0, 0.0, 4.2)
     L.fill(cover(hub + 1.0), OUTLINE)
-    L.fill(cover(hub), rgb(130, 136, 146))
+    L.fill(cover(hub), mix(rgb(130, 136, 146), paint, 0.35))
     L.shade(bevel(hub, 2.5, 0.7), where=cover(hub))
     L.fill(cover(np.abs(disc + 0.5) - 0.5), OUTLINE)
     return L

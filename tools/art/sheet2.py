@@ -51,6 +51,12 @@ SETS = ("green", "blue")
 
 # --------------------------------------------------------------- 5x9 glyphs
 
+# Card marks: body, corner and sign colours of the unmarked (red, dim) and the
+# marked (bright, the robot's own) lamp.
+MARK_OFF = (rgb(62, 14, 10), rgb(48, 10, 8), rgb(205, 48, 32))
+MARK_ON = {"green": (rgb(80, 235, 100), rgb(50, 170, 66), rgb(225, 255, 225)),
+           "blue": (rgb(80, 165, 255), rgb(40, 96, 180), rgb(225, 240, 255))}
+
 
 def glyph(idx, colour):
     g = np.zeros((9, 5, 3))
@@ -60,15 +66,19 @@ def glyph(idx, colour):
     elif idx <= 17:
         paint_segments(g, 0, 0, CHASE[idx - 10], core, end)
     elif idx == 18:
-        paint_segments(g, 0, 0, "g", *MINUS_RED)
-        g[4, 0] = MINUS_RED[1]
-        g[4, 4] = MINUS_RED[1]
+        # Not marked: the whole window a dim red lamp, its minus a little
+        # brighter, so an unmarked card reads as off from across the desk.
+        g[:, :] = MARK_OFF[0]
+        g[[0, 0, 8, 8], [0, 4, 0, 4]] = MARK_OFF[1]
+        g[4, :] = MARK_OFF[2]
     else:
-        for x in range(5):
-            g[4, x] = end
-        for y in range(2, 7):
-            g[y, 2] = end
-        g[4, 2] = core
+        # Marked: the whole window lit bright in the robot's colour, a pale
+        # plus cut into it.
+        lamp, rim, plus = MARK_ON[colour]
+        g[:, :] = lamp
+        g[[0, 0, 8, 8], [0, 4, 0, 4]] = rim
+        g[4, :] = plus
+        g[1:8, 2] = plus
     return g
 
 
@@ -296,6 +306,8 @@ PANEL_LIT = {"green": rgb(130, 255, 140), "blue": rgb(140, 210, 255)}
 PANEL_GLASS = {"green": (rgb(12, 46, 22), rgb(6, 26, 12)),
                "blue": (rgb(10, 28, 52), rgb(6, 14, 32))}
 PANEL_GHOST = {"green": rgb(28, 74, 40), "blue": rgb(24, 52, 86)}
+# The counters' unlit segments: dark enough that a lit 1 never reads as an 8.
+DIGIT_GHOST = {"green": rgb(13, 32, 19), "blue": rgb(12, 22, 40)}
 OFF_GLASS = (rgb(22, 25, 28), rgb(13, 15, 17))
 OFF_GHOST = rgb(40, 44, 48)
 
@@ -456,7 +468,7 @@ def digit_field(p, colour, lit):
     p[y0:y0 + h, x0] = STEEL_RIM
     p[y0 + h - 1, x0:x0 + w] = PANEL_GHOST[colour] if lit else OFF_GHOST
     p[y0:y0 + h, x0 + w - 1] = PANEL_GHOST[colour] if lit else OFF_GHOST
-    ghost = PANEL_GHOST[colour] if lit else OFF_GHOST
+    ghost = DIGIT_GHOST[colour] if lit else OFF_GHOST
     for dx, dy in DIGIT_AT:
         for s in "abcdefg":
             for x, y in SEG5X9[s]:

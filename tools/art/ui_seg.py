@@ -71,7 +71,8 @@ _G = {
     " ": "",
     # capitals
     "A": "L,B:L,T L,T:R,T R,T:R,B L,M:R,M",
-    "B": "L,B:L,T L,T:0.72,T 0.72,T:0.72,M L,M:R,M R,M:R,B L,B:R,B",
+    # B keeps a straight spine and a short upper bowl, unlike the 8
+    "B": "L,B:L,T L,T:0.62,T 0.62,T:0.62,M L,M:R,M R,M:R,B L,B:R,B",
     "C": "L,B:L,T L,T:R,T R,T:R,540 L,B:R,B R,B:R,220",
     "D": "L,B:L,T L,T:0.68,T 0.68,T:R,555 R,555:R,205 R,205:0.68,B 0.68,B:L,B",
     "E": "L,B:L,T L,T:R,T L,M:0.8,M L,B:R,B",
@@ -88,7 +89,8 @@ _G = {
     "P": "L,B:L,T L,T:R,T R,T:R,M L,M:R,M",
     "Q": "L,B:L,T L,T:R,T R,T:R,B L,B:R,B 0.5,260:R,B",
     "R": "L,B:L,T L,T:R,T R,T:R,M L,M:R,M 0.45,M:R,B",
-    "S": "R,T:L,T L,T:L,M L,M:R,M R,M:R,B R,B:L,B R,T:R,560 L,B:L,200",
+    # S runs its spine on the slant, so it never reads as the square 5
+    "S": "R,T:L,T L,T:L,600 L,600:R,170 R,170:R,B R,B:L,B R,T:R,620",
     "T": "L,T:R,T C,T:C,B",
     "U": "L,T:L,B L,B:R,B R,B:R,T",
     "V": "L,T:L,420 L,420:C,B C,B:R,420 R,420:R,T",
@@ -98,14 +100,17 @@ _G = {
     "Z": "L,T:R,T R,T:L,B L,B:R,B",
     # digits, seven-segment with a few helpers against look-alikes
     "0": "L,B:L,M L,M:L,T L,T:R,T R,T:R,M R,M:R,B L,B:R,B 0.76,560:0.24,200",
-    "1": "R,B:R,M R,M:R,T 0.45,590:R,T",
+    # 1 stands in the middle under a long flag, so "11" never reads as "77"
+    "1": "C,B:C,M C,M:C,T 0.05,470:C,T",
     "2": "L,T:R,T R,T:R,M R,M:L,M L,M:L,B L,B:R,B",
     "3": "L,T:R,T R,T:R,M R,M:R,B 0.2,M:R,M L,B:R,B",
     "4": "L,T:L,M L,M:R,M R,T:R,M R,M:R,B",
-    "5": "R,T:L,T L,T:L,M L,M:0.6,M 0.6,M:R,290 R,290:R,B R,B:L,B",
+    "5": "R,T:L,T L,T:L,M L,M:R,M R,M:R,B R,B:L,B",
     "6": "R,T:L,T L,T:L,M L,M:L,B L,B:R,B R,B:R,M R,M:L,M",
-    "7": "L,T:R,T R,T:R,M R,M:R,B L,T:L,570",
-    "8": "L,B:L,M L,M:L,T L,T:R,T R,T:R,M R,M:R,B L,B:R,B L,M:R,M",
+    # 7 bends its stem toward the foot of the cell: no foot bar, no upright
+    "7": "L,T:R,T R,T:R,540 R,540:0.35,B L,T:L,570",
+    # 8 pinches its upper loop in on both sides; B is straight on the left
+    "8": "0.2,M:0.2,T 0.2,T:0.8,T 0.8,T:0.8,M L,M:R,M L,M:L,B R,M:R,B L,B:R,B",
     "9": "L,B:R,B R,B:R,M R,M:R,T R,T:L,T L,T:L,M L,M:R,M",
     # small letters: own shapes on the x-height, ascenders to the cap line
     "a": "L,X:R,X R,X:R,B R,B:L,B L,B:L,H L,H:R,H",
