@@ -278,7 +278,10 @@ void Mixer::stop(Channel ch) {
         // A tune that is sounding fades out off its slot instead of dropping
         // to silence in one sample; the slot is free at once.
         if (s->tune && s->active && s->fade > 0.0f) {
-            if (tails_.size() >= 8) tails_.erase(tails_.begin());
+            if (tails_.size() >= 8) {
+                spent_.push_back(std::move(tails_.front().tune));
+                tails_.erase(tails_.begin());
+            }
             tails_.push_back({s->tune, s->vol, s->fade});
         }
         doomed = release(*s);
