@@ -1,6 +1,7 @@
 // The committed pictures, font and sounds, read the way the game reads them:
 // the collision extents the rules rely on, the sizes, the see-through frame
-// picture, the font's fixed advance and the sound files.
+// picture, the font's fixed advance, the look-alikes a player must tell apart,
+// the window icon's soft edge and the sound files.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -181,6 +182,73 @@ TEST_F(Assets, FramePictureIsSeeThroughExactlyOverTheBoard) {
         }
         EXPECT_EQ(black, 0) << "pure black under the picture at (" << b.x << ", " << b.y << ")";
     }
+}
+
+// How many pixels of two pictures of one size differ by more than 60 levels
+// in some colour: what a player tells apart at a glance.
+int differing(const Picture& a, const Picture& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.px.size(); ++i) {
+        int worst = 0;
+        for (const int sh : {16, 8, 0}) {
+            const int d = static_cast<int>((a.px[i] >> sh) & 0xFF) - static_cast<int>((b.px[i] >> sh) & 0xFF);
+            worst = std::max(worst, std::abs(d));
+        }
+        n += worst > 60;
+    }
+    return n;
+}
+
+// Things a player must tell apart from across the desk.
+TEST_F(Assets, LookAlikesDifferAtAGlance) {
+    struct pair {
+        ImageId Game::*image;
+        int a, b, at_least;
+        const char* what;
+    };
+    const pair pairs[] = {
+        {&Game::sheet, 8, 5, 150, "a pit door a step open and a pit"},
+        {&Game::sheet, 9, 5, 150, "a pit door two steps open and a pit"},
+        {&Game::sheet, 10, 5, 150, "a pit door three steps open and a pit"},
+        {&Game::sheet, 11, 5, 150, "a pit door four steps open and a pit"},
+        {&Game::sheet, 12, 5, 150, "an open pit door and a pit"},
+        {&Game::sheet, 13, 14, 300, "the left and the right rotator"},
+        {&Game::glyphs_green, 18, 19, 40, "green's unmarked and marked card"},
+        {&Game::glyphs_blue, 18, 19, 40, "blue's unmarked and marked card"},
+    };
+    for (const pair& p : pairs) {
+        const Picture a = g.pf.frame_pixels(g.*p.image, p.a), b = g.pf.frame_pixels(g.*p.image, p.b);
+        EXPECT_GE(differing(a, b), p.at_least) << p.what;
+    }
+    // The counters' unlit segments stay dark beside a lit one, so 01 never reads as 08.
+    const Picture lit = g.pf.frame_pixels(g.glyphs_green, 8);
+    uint32_t lit_max = 0;
+    for (const uint32_t v : lit.px) lit_max = std::max({lit_max, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF});
+    for (const int f : {4, 5, 10, 11}) {
+        const Picture panel = g.pf.frame_pixels(g.bottom_panel_image, f);
+        for (const int dx : {46, 54}) {
+            const uint32_t v = panel.at(dx + 2, 36);  // the middle of segment a, unlit
+            const uint32_t m = std::max({(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF});
+            EXPECT_GT(m, 0u) << "panel " << f;
+            EXPECT_LE(m * 5, lit_max) << "panel " << f << " digit at " << dx;
+        }
+    }
+    // Characters at the game's size, drawn as the menus draw them.
+    const auto glyph = [&](char c) {
+        g.pf.set_clear_color(0, 0, 0);
+        g.pf.clear();
+        g.pf.set_blend(blend_alpha);
+        g.pf.set_alpha(1.0f);
+        g.pf.set_color(255, 255, 255);
+        g.pf.draw_text(std::string(1, c), 100, 100);
+        const Picture all = g.pf.read_back();
+        Picture cell{18, 26, std::vector<uint32_t>(18 * 26)};
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 18; ++x) cell.px[static_cast<size_t>(y) * 18 + x] = all.at(100 + x, 100 + y);
+        return cell;
+    };
+    for (const auto& [a, b] : {std::pair{'5', 'S'}, std::pair{'1', '7'}, std::pair{'8', 'B'}})
+        EXPECT_GE(differing(glyph(a), glyph(b)), 48) << a << " and " << b;
 }
 
 TEST_F(Assets, EveryPrintableCharacterAdvancesEighteenPixels) {
