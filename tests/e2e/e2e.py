@@ -2,7 +2,7 @@
 """End-to-end runs of the real program in a real X server (Xvfb), driven by
 real input events (xdotool) and checked on screenshots (ImageMagick's import).
 
-    e2e.py CASE PROGRAM      CASE: window | fullscreen | editor | close
+    e2e.py CASE PROGRAM      CASE: window | fullscreen | editor | close | no_fonts
 
 Each case first checks what it needs (the programs, the Python modules, the
 X core fonts) and fails with one line naming what is missing; then it starts
@@ -65,13 +65,15 @@ class Session:
         self.shot_no = 0
         self.x_conn = None
         self.err_path = None
+        self.core_fonts = True  # False: a server with its built-in fonts alone
 
     # -- set-up and tear-down
     def start_x(self):
         # Xvfb picks a free display itself and tells us which.
         rfd, wfd = os.pipe()
+        fonts = [] if self.core_fonts else ["-fp", "built-ins"]
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                                      f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
+                                      f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset", *fonts],
                                      pass_fds=(wfd,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(wfd)
@@ -82,7 +84,7 @@ class Session:
         self.display = f":{n}"
         from Xlib import display
         self.x_conn = display.Display(self.display)
-        if not any(self.x_conn.list_fonts(p, 1) for p in BOX_FONTS):
+        if self.core_fonts and not any(self.x_conn.list_fonts(p, 1) for p in BOX_FONTS):
             raise Failure("the X core fonts are missing (xfonts-base): no question box can be shown")
 
     def start_program(self):
@@ -186,7 +188,7 @@ class Session:
             raise Failure(f"the program ended early with status {self.proc.returncode}: {self.stderr()[-2000:]}")
         # The program goes on in a window when it cannot ask: say why at once.
         for line in self.stderr().splitlines():
-            if "no message box" in line:
+            if "no message box" in line and self.core_fonts:
                 raise Failure(line)
 
     def key(self, win, name):
@@ -208,6 +210,19 @@ class Session:
                        capture_output=True)
         from PIL import Image
         return Image.open(path).convert("RGB")
+
+    def wait_shot(self, label, pred, what, timeout=15):
+        """Screenshots until `pred` holds for one: the program draws at its
+        own pace, which a loaded machine slows."""
+        deadline = time.time() + timeout
+        while True:
+            self.alive()
+            img = self.shot(label)
+            if pred(img):
+                return img
+            if time.time() > deadline:
+                raise Failure(what)
+            time.sleep(0.1)
 
     def wait_exit(self, timeout):
         try:
@@ -282,13 +297,10 @@ def open_game_window(s):
 
 
 def skip_logo_to_menu(s, win, ox, oy):
-    time.sleep(1.0)
-    logo = s.shot("logo")
-    check(shows_content(logo, ox, oy, 110, 80, 530, 320, 500), "the studio logo is not shown")
+    s.wait_shot("logo", lambda i: shows_content(i, ox, oy, 110, 80, 530, 320, 500), "the studio logo is not shown")
     s.key(win, "Escape")
-    time.sleep(1.0)
-    menu = s.shot("main-menu")
-    check(has_green_text(menu, ox, oy, 160, 30, 480, 130, 200), "no title on the main menu")
+    menu = s.wait_shot("main-menu", lambda i: has_green_text(i, ox, oy, 160, 30, 480, 130, 200),
+                       "no title on the main menu")
     for i in range(7):
         y = 168 + 40 * i
         check(has_green_text(menu, ox, oy, 150, y - 12, 490, y + 12), f"menu item {i} missing")
@@ -303,42 +315,35 @@ def case_window(s):
     menu = skip_logo_to_menu(s, win, ox, oy)
 
     s.click(win, 310, 168)                     # start game -> board selection
-    time.sleep(0.6)
-    sel = s.shot("board-select")
+    sel = s.wait_shot("board-select", lambda i: has_green_text(i, ox, oy, 95, 10, 545, 40, 30),
+                      "the board bar is missing")
     check(shows_content(sel, ox, oy, 100, 60, 540, 460, 20000), "board 1 is not shown")
-    check(has_green_text(sel, ox, oy, 95, 10, 545, 40, 30), "the board bar is missing")
     s.click(win, 300, 20)                      # next >> : board 2
-    time.sleep(0.4)
-    b2 = s.shot("board-2")
-    check(differs(sel, b2, ox, oy, 90, 45, 550, 470, 500), "next >> did not change the board")
+    s.wait_shot("board-2", lambda i: differs(sel, i, ox, oy, 90, 45, 550, 470, 500),
+                "next >> did not change the board")
     s.click(win, 150, 20)                      # << prev : board 1 again
-    time.sleep(0.4)
+    s.wait_shot("board-1", lambda i: not differs(sel, i, ox, oy, 90, 45, 550, 470, 500),
+                "<< prev did not bring board 1 back")
     s.click(win, 450, 20)                      # start
-    time.sleep(0.8)
-    prog = s.shot("programming")
-    check(differs(sel, prog, ox, oy, 0, 0, 88, 380, 300), "the left panel shows no cards")
+    prog = s.wait_shot("programming", lambda i: differs(sel, i, ox, oy, 0, 0, 88, 380, 300),
+                       "the left panel shows no cards")
 
     # Mark cards 0..5 and run the program.
     for row in range(6):
         s.click(win, 40, 27 + 36 * row)
     s.click(win, 40, 400)
-    time.sleep(2.5)
-    run = s.shot("running")
-    check(differs(prog, run, ox, oy, 90, 10, 550, 470, 40) or differs(prog, run, ox, oy, 0, 380, 88, 480, 40),
-          "nothing moved after the run click")
+    s.wait_shot("running", lambda i: differs(prog, i, ox, oy, 90, 10, 550, 470, 40)
+                or differs(prog, i, ox, oy, 0, 380, 88, 480, 40), "nothing moved after the run click")
 
     s.key(win, "space")                        # pause
-    time.sleep(0.6)
-    pause = s.shot("paused")
-    check(has_green_text(pause, ox, oy, 150, 156, 490, 180), "the pause menu is not shown")
+    s.wait_shot("paused", lambda i: has_green_text(i, ox, oy, 150, 156, 490, 180), "the pause menu is not shown")
     s.key(win, "space")                        # resume
     time.sleep(0.6)
     s.key(win, "Escape")                       # pause
     time.sleep(0.4)
     s.key(win, "Escape")                       # abandon -> main menu
-    time.sleep(0.6)
-    back = s.shot("menu-again")
-    check(has_green_text(back, ox, oy, 150, 156, 490, 180), "not back at the main menu")
+    s.wait_shot("menu-again", lambda i: has_green_text(i, ox, oy, 160, 30, 480, 130, 200)
+                and has_green_text(i, ox, oy, 150, 156, 490, 180), "not back at the main menu")
     s.key(win, "Escape")                       # quit
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
@@ -348,12 +353,13 @@ def case_fullscreen(s):
     s.start_program()
     answer_question(s, ok=False)
     win = s.wait_window("NORMAL", lambda g: g[2] == SCREEN_W and g[3] == SCREEN_H, "a full-screen window")
-    time.sleep(1.0)
+    # The logo, scaled by 1.6 to 1024x768.
+    s.wait_shot("fullscreen-logo", lambda i: shows_content(i, 0, 0, 176, 128, 848, 512, 800),
+                "the studio logo is not shown")
     s.key(win, "Escape")                       # skip the logo
-    time.sleep(1.0)
-    img = s.shot("fullscreen-menu")
-    # 640x480 scaled by 1.6 to 1024x768: the menu's title lands in the upper middle.
-    check(has_green_text(img, 0, 0, 256, 48, 768, 208, 300), "no scaled main menu on the screen")
+    # The menu's title lands in the upper middle.
+    s.wait_shot("fullscreen-menu", lambda i: has_green_text(i, 0, 0, 256, 48, 768, 208, 300),
+                "no scaled main menu on the screen")
     s.key(win, "Escape")
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
@@ -384,8 +390,10 @@ def case_editor(s):
     s.click(win, 300, 20)                      # Save
     time.sleep(0.5)
     s.key(win, "Escape")                       # leave the editor
-    time.sleep(0.5)
     path = os.path.join(s.root, "Boards", "board5.dat")
+    deadline = time.time() + 10
+    while not os.path.isfile(path) and time.time() < deadline:
+        time.sleep(0.1)
     check(os.path.isfile(path), "Boards/board5.dat was not written")
     data = open(path, "rb").read()
     check(len(data) == 800, f"board5.dat holds {len(data)} bytes")
@@ -396,14 +404,37 @@ def case_editor(s):
     s.click(win, 310, 248)                     # board: Custom
     time.sleep(0.3)
     s.click(win, 310, 168)                     # start game -> custom board 5
-    time.sleep(0.6)
-    sel = s.shot("custom-5")
-    wall_px = sel.getpixel((ox + 113 + 46 * 3, oy + 33 + 46 * 4))
-    floor_px = sel.getpixel((ox + 113 + 46 * 6, oy + 33 + 46 * 4))
-    check(wall_px != floor_px, "the saved walls are not shown by the board selection")
+
+    def walls_shown(i):
+        return i.getpixel((ox + 113 + 46 * 3, oy + 33 + 46 * 4)) != i.getpixel((ox + 113 + 46 * 6, oy + 33 + 46 * 4))
+    s.wait_shot("custom-5", walls_shown, "the saved walls are not shown by the board selection")
     s.key(win, "Escape")
     time.sleep(0.3)
     s.key(win, "Escape")
+    rc = s.wait_exit(5)
+    check(rc == 0, f"exit status {rc}")
+
+
+def case_no_fonts(s):
+    """A server without the X core fonts, as on a minimal system: no box can
+    be drawn, so the program says so in one line and runs in a window."""
+    s.start_program()
+    deadline = time.time() + 20
+    win = None
+    while win is None:
+        check(not s.windows("DIALOG"), "a question box was shown")
+        found = [w for w, g in s.windows("NORMAL") if g[2] == 640 and g[3] == 480]
+        win = found[0] if found else None
+        check(win or time.time() < deadline, "no window: the 640x480 game window")
+        s.alive()
+        time.sleep(0.05)
+    said = [l for l in s.stderr().splitlines() if "message box" in l]
+    check(len(said) == 1 and said[0].startswith("zantiple: no message box: ")
+          and said[0].endswith(", running in a window"), f"standard error says {said}")
+    time.sleep(1.0)
+    s.key(win, "Escape")                       # skip the logo
+    time.sleep(1.0)
+    s.key(win, "Escape")                       # quit
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
 
@@ -444,7 +475,8 @@ def case_close(s):
     check(rc == 0, f"closing from the editor: exit status {rc}")
 
 
-CASES = {"window": case_window, "fullscreen": case_fullscreen, "editor": case_editor, "close": case_close}
+CASES = {"window": case_window, "fullscreen": case_fullscreen, "editor": case_editor, "close": case_close,
+         "no_fonts": case_no_fonts}
 
 
 def main():
@@ -459,6 +491,7 @@ def main():
     shots = os.path.join(os.getcwd(), "e2e-shots", case)
     shutil.rmtree(shots, ignore_errors=True)
     s = Session(program, shots)
+    s.core_fonts = case != "no_fonts"
     try:
         s.start_x()
         CASES[case](s)
