@@ -390,7 +390,7 @@ int main(int argc, char** argv) {
     if (!st.root.empty()) {
         std::error_code ec;
         const std::filesystem::path abs = std::filesystem::absolute(st.root, ec);
-        if (ec) usage("no such program folder: " + st.root);
+        if (ec) usage("cannot name the program folder " + st.root + ": " + ec.message());
         opt.program_dir = abs.string();
     }
     if (!zp::init_platform(pf, opt)) return 1;
