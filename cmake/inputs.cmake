@@ -1,5 +1,6 @@
 # What every build of the game starts from: the libraries it links, the
-# assets packed into the program and the lists of its sources. Used by the
+# assets packed into the program, the lists of its sources and the warnings
+# they are built with. Used by the
 # main build and by the robustness variants; expects ZP_ROOT (the repository).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -21,3 +22,11 @@ set_source_files_properties(${ZP_EMBED_CPP} PROPERTIES OBJECT_DEPENDS "${ZP_ASSE
 file(GLOB ZP_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZP_ROOT}/src/platform/*.cpp)
 file(GLOB ZP_GAME_SOURCES CONFIGURE_DEPENDS
   ${ZP_ROOT}/src/play/*.cpp ${ZP_ROOT}/src/shell/*.cpp ${ZP_ROOT}/src/editor/*.cpp)
+
+# One warning set for g++ and clang. ./test and CI turn warnings into errors;
+# a player's build (./play) must not stop on a warning a newer compiler adds.
+option(ZP_WERROR "Treat compiler warnings as errors" OFF)
+set(ZP_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+if(ZP_WERROR)
+  list(APPEND ZP_WARNINGS -Werror)
+endif()

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -384,7 +385,14 @@ int main(int argc, char** argv) {
     opt.audio_device = false;
     opt.real_clock = false;
     opt.fake_clock_ms = st.clock_ms;
-    opt.program_dir = st.root;
+    // Absolute once, here: game paths are resolved against it and must not
+    // depend on the folder the runner was started from.
+    if (!st.root.empty()) {
+        std::error_code ec;
+        const std::filesystem::path abs = std::filesystem::absolute(st.root, ec);
+        if (ec) usage("cannot name the program folder " + st.root + ": " + ec.message());
+        opt.program_dir = abs.string();
+    }
     if (!zp::init_platform(pf, opt)) return 1;
     for (const event& e : events) {
         if (e.name == "window") {

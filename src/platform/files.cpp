@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/impl.hpp"
@@ -125,7 +126,31 @@ std::unique_ptr<Stream> Platform::open_read(const std::string& path) const {
 }
 
 bool Platform::save_atomic(const std::string& path, std::span<const uint8_t> bytes, std::string& why) const {
-    const std::string target = resolve(path);
+    std::string target = resolve(path);
+    struct stat old;
+    bool exists = ::lstat(target.c_str(), &old) == 0;
+    // A link in the file's place is written through: the file it names is
+    // replaced, the link stays a link.
+    if (exists && S_ISLNK(old.st_mode)) {
+        char* real = ::realpath(target.c_str(), nullptr);
+        if (!real) {
+            why = "cannot follow the link " + target + ": " + std::strerror(errno);
+            return false;
+        }
+        target = real;
+        std::free(real);
+        exists = ::stat(target.c_str(), &old) == 0;
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        why = target + " is not a file";
+        return false;
+    }
+    // The rename below needs only the folder's permission: a file that may
+    // not be written must not be replaced either.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        why = "cannot write " + target + ": " + std::strerror(errno);
+        return false;
+    }
     const size_t slash = target.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -148,10 +173,18 @@ bool Platform::save_atomic(const std::string& path, std::span<const uint8_t> byt
         if (n <= 0) return fail("cannot write");
         done += static_cast<size_t>(n);
     }
-    // The default permissions of a new file, not mkstemp's private ones.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    if (exists) {
+        // The old file's owner where we may give it (else the file becomes
+        // ours, as a new one would) and its mode, not mkstemp's private one.
+        const int owner_kept = ::fchown(fd, old.st_uid, old.st_gid);
+        static_cast<void>(owner_kept);
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        // The default permissions of a new file, not mkstemp's private ones.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
     if (::fsync(fd) != 0) return fail("cannot flush");
     if (::close(fd) != 0) {
         why = std::string("cannot close ") + tmp + ": " + std::strerror(errno);

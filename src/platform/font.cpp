@@ -22,7 +22,8 @@ void close_font_library(void* lib) {
 
 const Glyph* Font::glyph(unsigned char c) const {
     if (c < 128 && glyphs[c].present) return &glyphs[c];
-    return glyphs['?'].present ? &glyphs['?'] : nullptr;
+    constexpr unsigned char fallback = '?';  // an index, not a char (whose sign varies)
+    return glyphs[fallback].present ? &glyphs[fallback] : nullptr;
 }
 
 namespace {

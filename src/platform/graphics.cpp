@@ -170,9 +170,12 @@ bool Platform::ask_ok_cancel(const std::string& text) {
     box.buttons = buttons;
     int id = -1;
     const DriverAllocations drivers;
-    // No box can be shown (no display): take OK; opening the window then
-    // fails with a message of its own.
-    if (SDL_ShowMessageBox(&box, &id) != 0) return true;
+    // No box can be shown (no display, no X core fonts): take OK; without a
+    // display opening the window then fails with a message of its own.
+    if (SDL_ShowMessageBox(&box, &id) != 0) {
+        std::fprintf(stderr, "zantiple: no message box: %s, running in a window\n", SDL_GetError());
+        return true;
+    }
     return id == 1;  // closing the box (-1) is Cancel
 }
 

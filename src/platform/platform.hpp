@@ -257,8 +257,10 @@ public:
     const std::string& program_dir() const;
     bool is_regular_file(const std::string& path) const;
     std::unique_ptr<Stream> open_read(const std::string& path) const;   // null on failure
-    // Writes a temporary file beside the target and renames it over; false
-    // with a reason on failure, leaving any old file as it was.
+    // Writes a temporary file beside the target and renames it over (through
+    // a link, over the file it names), keeping an old file's mode; refuses an
+    // old file that may not be written. False with a reason on failure,
+    // leaving any old file as it was.
     bool save_atomic(const std::string& path, std::span<const uint8_t> bytes,
                      std::string& why) const;
 

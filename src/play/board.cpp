@@ -32,9 +32,8 @@ void draw_sheet_frame(Game& g, int code, int offset, int x, int y) {
 
 void draw_sheet_frame(Game& g, int code, int x, int y) { draw_sheet_frame(g, code, 0, x, y); }
 
-std::string custom_board_path(Game& g, int number) {
-    return g.pf.resolve("Boards\\board" + std::to_string(number) + ".dat");
-}
+// A game path: the platform resolves it in the program's folder.
+std::string custom_board_path(int number) { return "Boards\\board" + std::to_string(number) + ".dat"; }
 
 void read_cells(Game& g, Stream& s) {
     for (board_tag& c : g.board_cells) {
@@ -225,12 +224,12 @@ void board_tag::load_board(Game& g, int number, int custom) {
             return;
         }
     } else {
-        const std::string path = custom_board_path(g, number);
+        const std::string path = custom_board_path(number);
         if (!g.pf.is_regular_file(path)) return;
         s = g.pf.open_read(path);
         if (!s) {
             std::fprintf(stderr, "zantiple: cannot read board file %s; it loads as empty\n",
-                         path.c_str());
+                         g.pf.resolve(path).c_str());
             return;
         }
     }
@@ -248,12 +247,12 @@ void board_tag::save_board(Game& g, int number) {
         put(c.tile1);
         put(c.tile2);
     }
-    const std::string path = custom_board_path(g, number);
+    const std::string path = custom_board_path(number);
     std::string why;
     if (!g.pf.save_atomic(path, bytes, why)) {
         play_sfx(g, g.snd_bdinvalid);
-        std::fprintf(stderr, "zantiple: cannot save board %d to %s: %s\n", number, path.c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "zantiple: cannot save board %d to %s: %s\n", number,
+                     g.pf.resolve(path).c_str(), why.c_str());
     }
 }
 

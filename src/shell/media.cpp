@@ -116,7 +116,7 @@ bool load_sheet(Game& g, const char* key, void (*cut)(Game&, const Picture&)) {
 }
 
 void load_effects(Game& g) {
-    for (const effect& e : effects) g.*e.sound = g.pf.load_sound(g.pf.resolve(e.file));
+    for (const effect& e : effects) g.*e.sound = g.pf.load_sound(e.file);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ int play_sfx(Game& g, const Sound& snd) {
 // The replaced channel is not stopped here: every caller that may have music
 // playing stops it first.
 int play_music(Game& g, int tune) {
-    const Channel ch = g.pf.stream(g.pf.resolve(tune_file(tune)), true, true);
+    const Channel ch = g.pf.stream(tune_file(tune), true, true);
     g.music_channel = ch;
     g.pf.channel_volume(ch, g.music_volume);
     g.pf.channel_resume(ch);

@@ -2,15 +2,23 @@
 """End-to-end runs of the real program in a real X server (Xvfb), driven by
 real input events (xdotool) and checked on screenshots (ImageMagick's import).
 
-    e2e.py CASE PROGRAM      CASE: window | fullscreen | editor | close
+    e2e.py CASE PROGRAM      CASE: window | fullscreen | editor | close | no_fonts
 
-Each case starts its own Xvfb on a free display, copies the program with its
-data folder into a fresh folder, plays through and stops everything again.
-Screenshots of a failed run stay in e2e-shots/ beside this script's working
-folder.
+Each case first checks what it needs (the programs, the Python modules, the
+X core fonts) and fails with one line naming what is missing; then it starts
+its own Xvfb on a free display, copies the program with its data folder into
+a fresh folder, plays through and stops everything again. Screenshots of a
+failed run stay in e2e-shots/ beside this script's working folder.
+
+Windows are found by their own properties (title, window type, mapped) over
+one X connection kept for the whole run: SDL's question box lives in a
+process of its own, titled in UTF-8, which xdotool's name search misses, and
+an X server whose last client leaves resets, dropping a connection that is
+being opened just then (the box's, once in a few runs), so Xvfb runs with
+-noreset as well.
 """
+import importlib.util
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -18,13 +26,26 @@ import sys
 import tempfile
 import time
 
-from PIL import Image
-
 SCREEN_W, SCREEN_H = 1024, 768
+
+# What the runs need, and the Debian package that brings it.
+PROGRAMS = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "xprop": "x11-utils"}
+MODULES = {"PIL": "python3-pil", "Xlib": "python3-xlib"}
+# SDL's question box draws with one of these core fonts (the first of its own
+# list); a server that has none shows no box.
+BOX_FONTS = ["-*-*-medium-r-normal--*-120-*-*-*-*-iso10646-1", "-*-*-*-*-*--*-*-*-*-*-*-iso10646-1"]
 
 
 class Failure(Exception):
     pass
+
+
+def missing_tools():
+    """What this machine lacks for the runs, as "name (package)"."""
+    missing = [f"{p} ({pkg})" for p, pkg in PROGRAMS.items() if not shutil.which(p)]
+    missing += [f"the Python module {m} ({pkg})" for m, pkg in MODULES.items()
+                if importlib.util.find_spec(m) is None]
+    return missing
 
 
 def check(cond, what):
@@ -42,13 +63,17 @@ class Session:
         self.root = None
         self.roots = []
         self.shot_no = 0
+        self.x_conn = None
+        self.err_path = None
+        self.core_fonts = True  # False: a server with its built-in fonts alone
 
     # -- set-up and tear-down
     def start_x(self):
         # Xvfb picks a free display itself and tells us which.
         rfd, wfd = os.pipe()
+        fonts = [] if self.core_fonts else ["-fp", "built-ins"]
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                                      f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+                                      f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset", *fonts],
                                      pass_fds=(wfd,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(wfd)
@@ -57,6 +82,10 @@ class Session:
         if not n:
             raise Failure("Xvfb did not start")
         self.display = f":{n}"
+        from Xlib import display
+        self.x_conn = display.Display(self.display)
+        if self.core_fonts and not any(self.x_conn.list_fonts(p, 1) for p in BOX_FONTS):
+            raise Failure("the X core fonts are missing (xfonts-base): no question box can be shown")
 
     def start_program(self):
         # A fresh program folder for every start.
@@ -70,13 +99,22 @@ class Session:
         env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy",
                    ASAN_OPTIONS="detect_leaks=0")
         env.pop("SDL_VIDEODRIVER", None)
-        self.proc = subprocess.Popen([exe], cwd=self.root, env=env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE)
+        # Standard error to a file: it is read while the program runs.
+        self.err_path = os.path.join(self.root, "stderr.txt")
+        with open(self.err_path, "wb") as err:
+            self.proc = subprocess.Popen([exe], cwd=self.root, env=env, stdout=subprocess.DEVNULL,
+                                         stderr=err)
+
+    def stderr(self):
+        with open(self.err_path, "rb") as f:
+            return f.read().decode(errors="replace")
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        if self.x_conn:
+            self.x_conn.close()
         if self.xvfb:
             self.xvfb.send_signal(signal.SIGTERM)
             try:
@@ -94,40 +132,64 @@ class Session:
             raise Failure(f"xdotool {' '.join(args)}: {r.stderr.strip()}")
         return r.stdout.strip()
 
-    def windows(self, name="Zantiple"):
-        """Top-level windows titled `name`, with their geometry. xwininfo
-        reads UTF-8 titles, which xdotool's name search misses."""
-        env = dict(os.environ, DISPLAY=self.display)
-        r = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True,
-                           timeout=20)
+    def windows(self, kind, name="Zantiple"):
+        """Mapped top-level windows titled `name` whose window type is `kind`
+        ("NORMAL", "DIALOG"), with their geometry. The title is read as the
+        UTF-8 _NET_WM_NAME that SDL sets."""
+        from Xlib import X, error
+        d = self.x_conn
+        utf8, title = d.intern_atom("UTF8_STRING"), d.intern_atom("_NET_WM_NAME")
+        wtype, want = d.intern_atom("_NET_WM_WINDOW_TYPE"), d.intern_atom(f"_NET_WM_WINDOW_TYPE_{kind}")
         found = []
-        for line in r.stdout.splitlines():
-            m = re.match(r'\s*(0x[0-9a-f]+) "([^"]*)".*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
-            if m and m.group(2) == name:
-                w, h, x, y = (int(m.group(i)) for i in (3, 4, 5, 6))
-                found.append((m.group(1), (x, y, w, h)))
+        for w in d.screen().root.query_tree().children:
+            try:  # a window may go away while it is looked at
+                if w.get_attributes().map_state != X.IsViewable:
+                    continue
+                t = w.get_full_property(title, utf8)
+                k = w.get_full_property(wtype, X.AnyPropertyType)
+                if not t or t.value.decode(errors="replace") != name or not k or want not in k.value:
+                    continue
+                g = w.get_geometry()
+            except error.XError:
+                continue
+            found.append((hex(w.id), (g.x, g.y, g.width, g.height)))
         return found
 
-    def geometry(self, win):
-        for w, geo in self.windows():
+    def geometry(self, win, kind="NORMAL"):
+        for w, geo in self.windows(kind):
             if w == win:
                 return geo
         raise Failure(f"window {win} is gone")
 
-    def wait_window(self, pred, what, timeout=20):
+    def wait_window(self, kind, pred, what, timeout=20):
         deadline = time.time() + timeout
         while time.time() < deadline:
             self.alive()
-            for w, geo in self.windows():
+            for w, geo in self.windows(kind):
                 if pred(geo):
                     return w
-            time.sleep(0.1)
+            time.sleep(0.05)
         raise Failure(f"no window: {what}")
+
+    def window_image(self, win):
+        """The window's own pixels (not the screen's), as drawn so far."""
+        from PIL import Image
+        from Xlib import X, error
+        w = self.x_conn.create_resource_object("window", int(win, 16))
+        try:
+            g = w.get_geometry()
+            raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data  # 32 bits a pixel
+        except error.XError:
+            raise Failure(f"window {win} is gone")
+        return Image.frombytes("RGB", (g.width, g.height), raw, "raw", "BGRX")
 
     def alive(self):
         if self.proc.poll() is not None:
-            err = self.proc.stderr.read().decode(errors="replace")
-            raise Failure(f"the program ended early with status {self.proc.returncode}: {err[-2000:]}")
+            raise Failure(f"the program ended early with status {self.proc.returncode}: {self.stderr()[-2000:]}")
+        # The program goes on in a window when it cannot ask: say why at once.
+        for line in self.stderr().splitlines():
+            if "no message box" in line and self.core_fonts:
+                raise Failure(line)
 
     def key(self, win, name):
         self.x("windowfocus", "--sync", win, check_rc=False)
@@ -146,7 +208,21 @@ class Session:
         env = dict(os.environ, DISPLAY=self.display)
         subprocess.run(["import", "-window", "root", path], env=env, check=True, timeout=20,
                        capture_output=True)
+        from PIL import Image
         return Image.open(path).convert("RGB")
+
+    def wait_shot(self, label, pred, what, timeout=15):
+        """Screenshots until `pred` holds for one: the program draws at its
+        own pace, which a loaded machine slows."""
+        deadline = time.time() + timeout
+        while True:
+            self.alive()
+            img = self.shot(label)
+            if pred(img):
+                return img
+            if time.time() > deadline:
+                raise Failure(what)
+            time.sleep(0.1)
 
     def wait_exit(self, timeout):
         try:
@@ -187,16 +263,23 @@ def differs(a, b, ox, oy, x0, y0, x1, y1, at_least=30):
 # -- the cases ------------------------------------------------------------
 
 def answer_question(s, ok):
-    box = s.wait_window(lambda g: g[2] < 640 or g[3] < 480, "the window question")
-    img = s.shot("question")
-    bx, by, bw, bh = s.geometry(box)
-    check(shows_content(img, bx, by, 0, 0, bw, bh, 50), "the question box is empty")
+    box = s.wait_window("DIALOG", lambda g: True, "the window question")
+    # Drawn when the box has handled its first exposure: wait for its text.
+    deadline = time.time() + 10
+    while True:
+        img = s.window_image(box)
+        if shows_content(img, 0, 0, 0, 0, img.width, img.height, 50) or time.time() > deadline:
+            break
+        s.alive()
+        time.sleep(0.05)
+    s.shot("question")
+    check(shows_content(img, 0, 0, 0, 0, img.width, img.height, 50), "the question box is empty")
     s.key(box, "Return" if ok else "Escape")
 
 
 def open_game_window(s):
     answer_question(s, ok=True)
-    win = s.wait_window(lambda g: g[2] == 640 and g[3] == 480, "the 640x480 game window")
+    win = s.wait_window("NORMAL", lambda g: g[2] == 640 and g[3] == 480, "the 640x480 game window")
     # Placement rule with no window manager (no borders): 1.9 across, half down.
     # The window shows first where the system puts it, then moves.
     want = (int((SCREEN_W - 640) / 1.9), (SCREEN_H - 480) // 2)
@@ -214,13 +297,10 @@ def open_game_window(s):
 
 
 def skip_logo_to_menu(s, win, ox, oy):
-    time.sleep(1.0)
-    logo = s.shot("logo")
-    check(shows_content(logo, ox, oy, 110, 80, 530, 320, 500), "the studio logo is not shown")
+    s.wait_shot("logo", lambda i: shows_content(i, ox, oy, 110, 80, 530, 320, 500), "the studio logo is not shown")
     s.key(win, "Escape")
-    time.sleep(1.0)
-    menu = s.shot("main-menu")
-    check(has_green_text(menu, ox, oy, 160, 30, 480, 130, 200), "no title on the main menu")
+    menu = s.wait_shot("main-menu", lambda i: has_green_text(i, ox, oy, 160, 30, 480, 130, 200),
+                       "no title on the main menu")
     for i in range(7):
         y = 168 + 40 * i
         check(has_green_text(menu, ox, oy, 150, y - 12, 490, y + 12), f"menu item {i} missing")
@@ -235,42 +315,35 @@ def case_window(s):
     menu = skip_logo_to_menu(s, win, ox, oy)
 
     s.click(win, 310, 168)                     # start game -> board selection
-    time.sleep(0.6)
-    sel = s.shot("board-select")
+    sel = s.wait_shot("board-select", lambda i: has_green_text(i, ox, oy, 95, 10, 545, 40, 30),
+                      "the board bar is missing")
     check(shows_content(sel, ox, oy, 100, 60, 540, 460, 20000), "board 1 is not shown")
-    check(has_green_text(sel, ox, oy, 95, 10, 545, 40, 30), "the board bar is missing")
     s.click(win, 300, 20)                      # next >> : board 2
-    time.sleep(0.4)
-    b2 = s.shot("board-2")
-    check(differs(sel, b2, ox, oy, 90, 45, 550, 470, 500), "next >> did not change the board")
+    s.wait_shot("board-2", lambda i: differs(sel, i, ox, oy, 90, 45, 550, 470, 500),
+                "next >> did not change the board")
     s.click(win, 150, 20)                      # << prev : board 1 again
-    time.sleep(0.4)
+    s.wait_shot("board-1", lambda i: not differs(sel, i, ox, oy, 90, 45, 550, 470, 500),
+                "<< prev did not bring board 1 back")
     s.click(win, 450, 20)                      # start
-    time.sleep(0.8)
-    prog = s.shot("programming")
-    check(differs(sel, prog, ox, oy, 0, 0, 88, 380, 300), "the left panel shows no cards")
+    prog = s.wait_shot("programming", lambda i: differs(sel, i, ox, oy, 0, 0, 88, 380, 300),
+                       "the left panel shows no cards")
 
     # Mark cards 0..5 and run the program.
     for row in range(6):
         s.click(win, 40, 27 + 36 * row)
     s.click(win, 40, 400)
-    time.sleep(2.5)
-    run = s.shot("running")
-    check(differs(prog, run, ox, oy, 90, 10, 550, 470, 40) or differs(prog, run, ox, oy, 0, 380, 88, 480, 40),
-          "nothing moved after the run click")
+    s.wait_shot("running", lambda i: differs(prog, i, ox, oy, 90, 10, 550, 470, 40)
+                or differs(prog, i, ox, oy, 0, 380, 88, 480, 40), "nothing moved after the run click")
 
     s.key(win, "space")                        # pause
-    time.sleep(0.6)
-    pause = s.shot("paused")
-    check(has_green_text(pause, ox, oy, 150, 156, 490, 180), "the pause menu is not shown")
+    s.wait_shot("paused", lambda i: has_green_text(i, ox, oy, 150, 156, 490, 180), "the pause menu is not shown")
     s.key(win, "space")                        # resume
     time.sleep(0.6)
     s.key(win, "Escape")                       # pause
     time.sleep(0.4)
     s.key(win, "Escape")                       # abandon -> main menu
-    time.sleep(0.6)
-    back = s.shot("menu-again")
-    check(has_green_text(back, ox, oy, 150, 156, 490, 180), "not back at the main menu")
+    s.wait_shot("menu-again", lambda i: has_green_text(i, ox, oy, 160, 30, 480, 130, 200)
+                and has_green_text(i, ox, oy, 150, 156, 490, 180), "not back at the main menu")
     s.key(win, "Escape")                       # quit
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
@@ -279,13 +352,14 @@ def case_window(s):
 def case_fullscreen(s):
     s.start_program()
     answer_question(s, ok=False)
-    win = s.wait_window(lambda g: g[2] == SCREEN_W and g[3] == SCREEN_H, "a full-screen window")
-    time.sleep(1.0)
+    win = s.wait_window("NORMAL", lambda g: g[2] == SCREEN_W and g[3] == SCREEN_H, "a full-screen window")
+    # The logo, scaled by 1.6 to 1024x768.
+    s.wait_shot("fullscreen-logo", lambda i: shows_content(i, 0, 0, 176, 128, 848, 512, 800),
+                "the studio logo is not shown")
     s.key(win, "Escape")                       # skip the logo
-    time.sleep(1.0)
-    img = s.shot("fullscreen-menu")
-    # 640x480 scaled by 1.6 to 1024x768: the menu's title lands in the upper middle.
-    check(has_green_text(img, 0, 0, 256, 48, 768, 208, 300), "no scaled main menu on the screen")
+    # The menu's title lands in the upper middle.
+    s.wait_shot("fullscreen-menu", lambda i: has_green_text(i, 0, 0, 256, 48, 768, 208, 300),
+                "no scaled main menu on the screen")
     s.key(win, "Escape")
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
@@ -316,8 +390,10 @@ def case_editor(s):
     s.click(win, 300, 20)                      # Save
     time.sleep(0.5)
     s.key(win, "Escape")                       # leave the editor
-    time.sleep(0.5)
     path = os.path.join(s.root, "Boards", "board5.dat")
+    deadline = time.time() + 10
+    while not os.path.isfile(path) and time.time() < deadline:
+        time.sleep(0.1)
     check(os.path.isfile(path), "Boards/board5.dat was not written")
     data = open(path, "rb").read()
     check(len(data) == 800, f"board5.dat holds {len(data)} bytes")
@@ -328,14 +404,37 @@ def case_editor(s):
     s.click(win, 310, 248)                     # board: Custom
     time.sleep(0.3)
     s.click(win, 310, 168)                     # start game -> custom board 5
-    time.sleep(0.6)
-    sel = s.shot("custom-5")
-    wall_px = sel.getpixel((ox + 113 + 46 * 3, oy + 33 + 46 * 4))
-    floor_px = sel.getpixel((ox + 113 + 46 * 6, oy + 33 + 46 * 4))
-    check(wall_px != floor_px, "the saved walls are not shown by the board selection")
+
+    def walls_shown(i):
+        return i.getpixel((ox + 113 + 46 * 3, oy + 33 + 46 * 4)) != i.getpixel((ox + 113 + 46 * 6, oy + 33 + 46 * 4))
+    s.wait_shot("custom-5", walls_shown, "the saved walls are not shown by the board selection")
     s.key(win, "Escape")
     time.sleep(0.3)
     s.key(win, "Escape")
+    rc = s.wait_exit(5)
+    check(rc == 0, f"exit status {rc}")
+
+
+def case_no_fonts(s):
+    """A server without the X core fonts, as on a minimal system: no box can
+    be drawn, so the program says so in one line and runs in a window."""
+    s.start_program()
+    deadline = time.time() + 20
+    win = None
+    while win is None:
+        check(not s.windows("DIALOG"), "a question box was shown")
+        found = [w for w, g in s.windows("NORMAL") if g[2] == 640 and g[3] == 480]
+        win = found[0] if found else None
+        check(win or time.time() < deadline, "no window: the 640x480 game window")
+        s.alive()
+        time.sleep(0.05)
+    said = [l for l in s.stderr().splitlines() if "message box" in l]
+    check(len(said) == 1 and said[0].startswith("zantiple: no message box: ")
+          and said[0].endswith(", running in a window"), f"standard error says {said}")
+    time.sleep(1.0)
+    s.key(win, "Escape")                       # skip the logo
+    time.sleep(1.0)
+    s.key(win, "Escape")                       # quit
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
 
@@ -376,7 +475,8 @@ def case_close(s):
     check(rc == 0, f"closing from the editor: exit status {rc}")
 
 
-CASES = {"window": case_window, "fullscreen": case_fullscreen, "editor": case_editor, "close": case_close}
+CASES = {"window": case_window, "fullscreen": case_fullscreen, "editor": case_editor, "close": case_close,
+         "no_fonts": case_no_fonts}
 
 
 def main():
@@ -384,9 +484,14 @@ def main():
         print(__doc__)
         return 2
     case, program = sys.argv[1], sys.argv[2]
+    missing = missing_tools()
+    if missing:
+        print(f"e2e {case}: FAILED: missing {', '.join(missing)}")
+        return 1
     shots = os.path.join(os.getcwd(), "e2e-shots", case)
     shutil.rmtree(shots, ignore_errors=True)
     s = Session(program, shots)
+    s.core_fonts = case != "no_fonts"
     try:
         s.start_x()
         CASES[case](s)

@@ -1,6 +1,7 @@
 // Embedded files, streams, 32-bit integers, paths in the program's folder
 // and saving by rename.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,51 @@ TEST_F(Folder, a_failed_save_leaves_the_old_file_and_says_why) {
     EXPECT_TRUE(fs::is_directory(dir / "Boards" / "board7.dat"));
     EXPECT_EQ(slurp(dir / "Boards" / "board5.dat"), "old board");
     EXPECT_EQ(entries(dir / "Boards"), 2u);
+}
+
+TEST_F(Folder, a_save_keeps_the_old_file_s_mode_and_gives_a_new_one_the_default) {
+    const std::vector<uint8_t> bytes(800, 7);
+    std::string why;
+    fs::permissions(dir / "Boards" / "board5.dat", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(pf.save_atomic("Boards\\board5.dat", bytes, why)) << why;
+    EXPECT_EQ(fs::status(dir / "Boards" / "board5.dat").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_TRUE(pf.save_atomic("Boards\\board6.dat", bytes, why)) << why;
+    EXPECT_EQ(fs::status(dir / "Boards" / "board6.dat").permissions(), static_cast<fs::perms>(0666 & ~mask));
+}
+
+// A link in the board file's place: written through when it names a file,
+// refused otherwise; never replaced by a plain file.
+TEST_F(Folder, a_link_in_place_of_the_file_is_written_through_or_refused) {
+    const std::vector<uint8_t> bytes(800, 7);
+    fs::create_directory(dir / "elsewhere");
+    std::ofstream(dir / "elsewhere" / "real.dat") << "old board";
+    fs::create_directory(dir / "elsewhere" / "folder");
+    const struct {
+        const char* link;
+        fs::path target;
+        bool saved;
+    } cases[] = {
+        {"board1.dat", dir / "elsewhere" / "real.dat", true},
+        {"board2.dat", dir / "elsewhere" / "gone.dat", false},
+        {"board3.dat", dir / "elsewhere" / "folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path link = dir / "Boards" / c.link;
+        fs::create_symlink(c.target, link);
+        std::string why;
+        EXPECT_EQ(pf.save_atomic(std::string("Boards\\") + c.link, bytes, why), c.saved) << why;
+        EXPECT_EQ(why.empty(), c.saved) << why;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), c.target);
+    }
+    EXPECT_EQ(slurp(dir / "elsewhere" / "real.dat"), std::string(800, '\7'));
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "gone.dat"));
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere" / "folder"));
+    EXPECT_EQ(entries(dir / "Boards"), 4u);   // board5 and the three links: no temporary file
+    EXPECT_EQ(entries(dir / "elsewhere"), 2u);
 }
 
 TEST(program_dir_test, defaults_to_the_executables_folder) {

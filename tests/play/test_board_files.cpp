@@ -231,8 +231,10 @@ protected:
         EXPECT_NE(err.find("board" + std::to_string(n) + ".dat"), std::string::npos) << err;
     }
 
-    void expect_old_file(int n, const std::vector<uint8_t>& old) {
+    // Also its mode: a save must not replace the file it failed to write.
+    void expect_old_file(int n, const std::vector<uint8_t>& old, fs::perms mode) {
         EXPECT_EQ(file_bytes(board_file(n)), old);
+        EXPECT_EQ(fs::status(board_file(n)).permissions(), mode);
         size_t files = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(boards())) ++files;
         EXPECT_EQ(files, 1u);  // no temporary file left behind
@@ -254,10 +256,11 @@ TEST_F(failed_save_test, in_a_read_only_boards_folder) {
     fs::create_directories(boards());
     const std::vector<uint8_t> old = le_bytes(distinct_codes());
     write_file(board_file(6), old);
+    const fs::perms mode = fs::status(board_file(6)).permissions();
     chmod(boards().c_str(), 0555);
     save_and_expect_refusal(6);
     chmod(boards().c_str(), 0755);
-    expect_old_file(6, old);
+    expect_old_file(6, old, mode);
 }
 
 // Even root cannot write past the file-size limit: the write itself fails.
@@ -265,6 +268,7 @@ TEST_F(failed_save_test, when_the_new_file_cannot_be_written_whole) {
     fs::create_directories(boards());
     const std::vector<uint8_t> old = le_bytes(distinct_codes());
     write_file(board_file(6), old);
+    fs::permissions(board_file(6), fs::perms::owner_read | fs::perms::owner_write);
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -276,7 +280,7 @@ TEST_F(failed_save_test, when_the_new_file_cannot_be_written_whole) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
 
-    expect_old_file(6, old);
+    expect_old_file(6, old, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -26,11 +27,14 @@ struct run_result {
     std::vector<std::string> lines;  // standard output
 };
 
-// Runs the runner with `script` written to a file in `dir`.
-run_result run(const test::TempDir& dir, const std::string& script, const std::string& args) {
+// Runs the runner with `script` written to a file in `dir`, from the folder
+// `cwd` when one is given.
+run_result run(const test::TempDir& dir, const std::string& script, const std::string& args,
+               const std::string& cwd = "") {
     const std::string path = dir.path() + "/script.txt";
     std::ofstream(path) << script;
-    const std::string cmd = runner + " " + path + " " + args + " 2>/dev/null";
+    const std::string cmd =
+        (cwd.empty() ? "" : "cd '" + cwd + "' && ") + runner + " " + path + " " + args + " 2>/dev/null";
     run_result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -55,6 +59,25 @@ int number_of(const std::string& line, const std::string& key) {
     const std::regex re("\"" + key + "\":(-?[0-9]+)");
     if (!std::regex_search(line, m, re)) return -999;
     return std::stoi(m[1]);
+}
+
+// A dump's cells as written: "[t1,t2],[t1,t2],...".
+std::string cells_of(const std::string& line) {
+    const size_t from = line.find("\"cells\":[");
+    if (from == std::string::npos) return {};
+    const size_t begin = from + 9, end = line.find("]]", begin);
+    return end == std::string::npos ? std::string() : line.substr(begin, end + 1 - begin);
+}
+
+// A board file's cells, written as a dump writes them.
+std::string cells_in(const std::string& file) {
+    std::string out;
+    for (size_t i = 0; i + 4 <= file.size(); i += 4) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) v |= uint32_t{static_cast<uint8_t>(file[i + k])} << (8 * k);
+        out += (i % 8 == 0 ? (i ? ",[" : "[") : ",") + std::to_string(static_cast<int32_t>(v)) + (i % 8 ? "]" : "");
+    }
+    return out;
 }
 
 int occurrences(const std::string& s, const std::string& what) {
@@ -162,6 +185,66 @@ TEST_F(headless, the_window_answer_and_the_program_folder_are_the_script_s) {
     EXPECT_EQ(number_of(r.lines[0], "windowed"), 0);
     EXPECT_NE(r.lines[0].find("\"music_playing\":false"), std::string::npos)
         << "no data folder there: no tune";
+}
+
+// Everything that reads or writes the program's folder: the tunes and the
+// effects (recent_sfx), a custom board shown and played, an editor save.
+std::string folder_script(const std::string& shots) {
+    return "0 key esc\n"
+           "1 dump\n"
+           "2 click left 320 248\n"    // board: Custom
+           "3 click left 320 168\n"    // start game: custom board 1
+           "4 dump\n"
+           "4 shot " + shots + "/select.png\n"
+           "5 click left 435 25\n"     // start
+           "40 dump\n"
+           "40 shot " + shots + "/game.png\n"
+           "41 key esc\n"
+           "45 key esc\n"              // back to the main menu
+           "51 click left 320 208\n"   // board Editor
+           "53 click left 435 25\n"    // edit custom board 1
+           "55 move 343 217\n"
+           "55 key space\n"            // blank cell 45
+           "56 click left 130 25\n"    // file
+           "57 click left 310 25\n"    // Save
+           "60 dump\n"
+           "60 shot " + shots + "/editor.png\n"
+           "61 quit-after\n";
+}
+
+// The same run from a relative and from an absolute program folder.
+TEST_F(headless, a_relative_program_folder_runs_as_the_absolute_one) {
+    namespace fs = std::filesystem;
+    const fs::path base = dir.path();
+    const fs::path standard = fs::path(ZP_SOURCE_DIR) / "assets/maps/zantiple/board3.dat";
+    for (const char* name : {"rel/scratch", "abs/scratch"}) {
+        fs::create_directories(base / name / "Boards");
+        fs::copy(fs::path(ZP_SOURCE_DIR) / "data", base / name / "data", fs::copy_options::recursive);
+        fs::copy_file(standard, base / name / "Boards" / "board1.dat");
+    }
+    const std::string rel_shots = dir.make_dir("rel-shots"), abs_shots = dir.make_dir("abs-shots");
+    // As the replay recipe runs it: a folder named from where the runner starts.
+    const run_result rel = run(dir, folder_script(rel_shots), "--root scratch", (base / "rel").string());
+    const run_result abs = run(dir, folder_script(abs_shots), "--root " + (base / "abs/scratch").string());
+    EXPECT_EQ(rel.status, 0);
+    ASSERT_EQ(abs.lines.size(), 4u);
+    EXPECT_EQ(rel.lines, abs.lines);
+    for (const char* shot : {"/select.png", "/game.png", "/editor.png"}) {
+        const std::string a = file_bytes(abs_shots + shot);
+        EXPECT_FALSE(a.empty()) << shot;
+        EXPECT_TRUE(file_bytes(rel_shots + shot) == a) << shot << " differs";
+    }
+    const std::string saved = file_bytes((base / "abs/scratch/Boards/board1.dat").string());
+    EXPECT_TRUE(file_bytes((base / "rel/scratch/Boards/board1.dat").string()) == saved) << "the saves differ";
+
+    // And what they agree on is the folder's content, not its absence.
+    EXPECT_NE(abs.lines[0].find("\"music_playing\":true"), std::string::npos);
+    EXPECT_NE(abs.lines[1].find("\"recent_sfx\":[\"runproms\",\"slctboard\"]"), std::string::npos)
+        << abs.lines[1];
+    EXPECT_EQ(cells_of(abs.lines[1]), cells_in(file_bytes(standard.string()))) << "custom board 1 not as its file";
+    EXPECT_EQ(number_of(abs.lines[2], "game_state"), 2) << "no game on the custom board";
+    EXPECT_EQ(saved.size(), 800u);
+    EXPECT_NE(saved, file_bytes(standard.string())) << "the editor's save did not land";
 }
 
 TEST_F(headless, a_bad_script_is_refused) {

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -304,7 +305,7 @@ struct spoilt_boards {
     const char* name;
     std::function<void(const fs::path& boards)> spoil;
     std::function<std::string(const fs::path& boards)> unharmed;  // empty: as it was
-    bool read_only = false;
+    bool as_user = false;  // refused by permissions, which root passes over
 };
 void PrintTo(const spoilt_boards& b, std::ostream* os) { *os << b.name; }
 
@@ -321,6 +322,35 @@ std::string nothing_else(const fs::path& boards, const fs::path& keep) {
     }
     return {};
 }
+
+fs::perms mode_of(const fs::path& p) { return fs::symlink_status(p).permissions(); }
+
+// The old board's bytes and mode at `file`, and nothing beside it in Boards.
+std::string old_board_kept(const fs::path& boards, const fs::path& file, fs::perms mode) {
+    if (file_bytes(file) != old_board) return "the old board changed";
+    if (mode_of(file) != mode) return "the old board's mode changed";
+    return nothing_else(boards, boards / "board1.dat");
+}
+
+// Boards/board1.dat a link to `target` (outside Boards), which holds the old
+// board when `mode` is given.
+void link_board(const fs::path& boards, const fs::path& target, std::optional<fs::perms> mode) {
+    fs::create_directories(boards);
+    fs::create_directories(target.parent_path());
+    if (mode) {
+        write_file(target, old_board);
+        fs::permissions(target, *mode);
+    }
+    fs::create_symlink(target, boards / "board1.dat");
+}
+
+std::string still_a_link(const fs::path& boards, const fs::path& target) {
+    if (!fs::is_symlink(boards / "board1.dat")) return "the link was replaced";
+    if (fs::read_symlink(boards / "board1.dat") != target) return "the link points elsewhere";
+    return {};
+}
+
+constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
 const spoilt_boards spoilt_cases[] = {
     {"no_boards_folder", [](const fs::path&) {},
@@ -348,6 +378,31 @@ const spoilt_boards spoilt_cases[] = {
          return nothing_else(b, b / "board1.dat");
      },
      true},
+    {"a_write_protected_board_file",
+     [](const fs::path& b) {
+         fs::create_directories(b);
+         write_file(b / "board1.dat", old_board);
+         fs::permissions(b / "board1.dat", read_only_file);
+     },
+     [](const fs::path& b) { return old_board_kept(b, b / "board1.dat", read_only_file); },
+     true},
+    {"a_link_to_a_write_protected_board_file",
+     [](const fs::path& b) { link_board(b, b.parent_path() / "elsewhere" / "real.dat", read_only_file); },
+     [](const fs::path& b) {
+         const fs::path target = b.parent_path() / "elsewhere" / "real.dat";
+         const std::string link = still_a_link(b, target);
+         return link.empty() ? old_board_kept(b, target, read_only_file) : link;
+     },
+     true},
+    {"a_link_to_nowhere",
+     [](const fs::path& b) { link_board(b, b.parent_path() / "elsewhere" / "gone.dat", std::nullopt); },
+     [](const fs::path& b) {
+         const fs::path target = b.parent_path() / "elsewhere" / "gone.dat";
+         const std::string link = still_a_link(b, target);
+         if (!link.empty()) return link;
+         if (fs::exists(fs::symlink_status(target))) return std::string("the link's target was made");
+         return nothing_else(b, b / "board1.dat");
+     }},
 };
 
 // The editor's save refused: the refusal sound, the board kept in the
@@ -374,18 +429,18 @@ std::string save_is_refused(const std::string& root, const spoilt_boards& c) {
 
 class unwritable_boards : public ::testing::TestWithParam<spoilt_boards> {};
 
-// Each save in a process of its own: when the tests run as root, the
-// read-only case gives up root's rights there (root may write anywhere).
+// Each save in a process of its own: when the tests run as root, the cases
+// refused by permissions give up root's rights there (root may write
+// anywhere), in a folder handed to that user with its modes kept.
 TEST_P(unwritable_boards, a_save_is_refused_and_damages_nothing) {
     test::TempDir dir;
     dir.copy_data();
     const fs::path boards = fs::path(dir.path()) / "Boards";
     GetParam().spoil(boards);
-    const bool as_nobody = GetParam().read_only && geteuid() == 0;
+    const bool as_nobody = GetParam().as_user && geteuid() == 0;
     if (as_nobody) {
-        chmod(dir.path().c_str(), 0755);
-        for (const auto& e : fs::recursive_directory_iterator(dir.path())) chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
-        chmod(boards.c_str(), 0555);
+        ASSERT_EQ(lchown(dir.path().c_str(), 65534, 65534), 0);
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
     }
     EXPECT_EXIT(
         {
@@ -403,6 +458,72 @@ TEST_P(unwritable_boards, a_save_is_refused_and_damages_nothing) {
 
 INSTANTIATE_TEST_SUITE_P(boards, unwritable_boards, ::testing::ValuesIn(spoilt_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A save through a link writes the file it names: the link stays, the file
+// keeps its mode.
+TEST(missing_parts, a_save_through_a_link_writes_the_file_it_points_to) {
+    test::TempDir root;
+    root.copy_data();
+    const fs::path boards = fs::path(root.path()) / "Boards";
+    const fs::path target = fs::path(root.path()) / "elsewhere" / "real.dat";
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    link_board(boards, target, mode);
+    auto tg = started(root.path());
+    ASSERT_TRUE(tg);
+    driver d{tg->game()};
+    ASSERT_TRUE(d.edit_a_cell(46));
+    d.save();
+    EXPECT_EQ(still_a_link(boards, target), "");
+    const bytes saved = file_bytes(target);
+    ASSERT_EQ(saved.size(), 800u);
+    ASSERT_NE(old_board[8 * 46], tile_void);
+    EXPECT_EQ(saved[8 * 46], tile_void);
+    EXPECT_EQ(mode_of(target), mode);
+}
+
+// The program folder named relative to the current folder: the tunes and
+// effects sound, a custom board loads as its file holds it, a save lands.
+// As the replay recipe has it: `--root scratch` from the folder above.
+struct current_folder {
+    explicit current_folder(const fs::path& p) : old(fs::current_path()) { fs::current_path(p); }
+    ~current_folder() { fs::current_path(old); }
+    fs::path old;
+};
+
+TEST(missing_parts, a_relative_program_folder_loads_plays_and_saves) {
+    test::TempDir above;
+    const fs::path dir = above.make_dir("scratch");
+    fs::copy(fs::path(ZP_SOURCE_DIR) / "data", dir / "data", fs::copy_options::recursive);
+    fs::create_directories(dir / "Boards");
+    const fs::path standard = fs::path(ZP_SOURCE_DIR) / "assets/maps/zantiple/board3.dat";
+    fs::copy_file(standard, dir / "Boards" / "board1.dat");
+    const current_folder here(above.path());
+    auto tg = started("scratch");
+    ASSERT_TRUE(tg);
+    driver d{tg->game()};
+    Game& g = d.g;
+    EXPECT_TRUE(g.snd_slctboard && g.snd_runproms && g.snd_bdinvalid) << "effects missing";
+    EXPECT_TRUE(g.pf.channel_playing(g.music_channel)) << "no title tune";
+
+    d.click(menu_x, menu_row(2));  // Custom
+    d.click(menu_x, menu_row(0));
+    ASSERT_EQ(g.game_state, state_board_select);
+    const bytes file = file_bytes(standard);
+    for (size_t i = 0; i < 100; ++i) {
+        ASSERT_EQ(g.board_cells[i].tile1, file[8 * i]) << "cell " << i;
+        ASSERT_EQ(g.board_cells[i].tile2, file[8 * i + 4]) << "cell " << i;
+    }
+    ASSERT_TRUE(d.play_a_turn());
+    EXPECT_GT(d.loudest, 0.0f);
+    d.quit_game();
+    ASSERT_TRUE(d.edit_a_cell(45));
+    d.save();
+    EXPECT_FALSE(g.snd_bdinvalid && !g.recent_sfx.empty() && g.recent_sfx.back() == g.snd_bdinvalid.get())
+        << "the save was refused";
+    const bytes saved = file_bytes(dir / "Boards" / "board1.dat");
+    ASSERT_EQ(saved.size(), 800u);
+    EXPECT_EQ(saved[8 * 45], tile_void);
+}
 
 // A board file that is a folder loads as a missing board: all floor, which
 // the board selection refuses to start.
