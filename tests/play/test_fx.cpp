@@ -156,8 +156,8 @@ TEST_F(fx_test, destroy_all_fx_empties_all_six_lists) {
 TEST_F(fx_test, effects_draw_explosions_bolts_trails_shots_then_particles) {
     g.game_state = state_game;
     g.play_phase = phase_game_over;
-    put_robot(0, 60.0f, 60.0f);
-    put_robot(1, 600.0f, 60.0f);
+    put_robot_at(0, 60.0f, 60.0f);
+    put_robot_at(1, 600.0f, 60.0f);
     // A bolt over an explosion's opaque new ring.
     explod_tag::create_it(g, 150, 150);
     add_bolt(150.0f, 150.0f, 180);
