@@ -352,7 +352,7 @@ protected:
             boxes.push_back({f, 6, 4, 39, 40, body_rgb(f)});
             boxes.push_back({f, 20, 4, 25, 12, nose_rgb(f)});
         }
-        for (int f = frame_shield; f < frame_shield + 4; ++f) boxes.push_back({f, 0, 0, 45, 45, 0xC8C8C8u});
+        for (int k = 0; k < 4; ++k) boxes.push_back({frame_shield + k, 0, 0, 45, 45, 0xC8C8C8u - 0x141414u * k});
         g.sheet = make_sheet(pf, test::sheet_picture(boxes));
         // Blue far from green, so that only one robot is under test.
         place(1, 9, 9, 0);
@@ -423,6 +423,18 @@ TEST_F(DrawnRobotTest, ShieldIsDrawnAroundTheRobotInItsOwnColour) {
         // Over the robot's body.
         EXPECT_NE(pic.at(cell_x(4), cell_y(4)), body_rgb(p.frame + p.fr_ctr));
     }
+}
+
+// Each frame shows the next of the shield's four pictures, then the first again.
+TEST_F(DrawnRobotTest, ShieldRunsThroughItsFourFrames) {
+    player_tag& p = place(0, 4, 4, 0);
+    p.shield = 2;
+    std::vector<uint32_t> seen;
+    for (int k = 0; k < 5; ++k) seen.push_back(drawn(0).at(cell_x(4) + 24, cell_y(4)));
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(seen[a], seen[b]) << a << " " << b;
+    }
+    EXPECT_EQ(seen[4], seen[0]);
 }
 
 // Drawn at the fall's scale: about 17 pixels to either side at first, half

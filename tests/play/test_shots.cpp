@@ -58,6 +58,29 @@ TEST_F(shots_test, the_blue_shot_shows_95_for_3_updates_then_96_and_95_by_fours)
     }
 }
 
+// Drawn turned to its heading: the bar of the green shot and the blue
+// shot's shape lie along the line of flight.
+TEST_F(shots_test, a_shot_is_drawn_along_its_heading) {
+    const struct {
+        int bot, rot;
+        int ux, uy;  // the heading as a unit step
+        int reach;   // how far the shape reaches along it, not across it
+    } cases[] = {{1, 0, 0, -1, 8},  {1, 90, 1, 0, 8},  {1, 180, 0, 1, 8},
+                 {1, 270, -1, 0, 8}, {2, 90, 1, 0, 10}, {2, 180, 0, 1, 10}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "robot " << k.bot << " heading " << k.rot);
+        destroy_all_fx(g);
+        // Its move brings it to (320, 240) before it is drawn.
+        btshot_tag::shoot(g, static_cast<float>(320 - 6 * k.ux), static_cast<float>(240 - 6 * k.uy), k.bot,
+                          k.rot);
+        pf.clear();
+        btshot_tag::update_all(g);
+        const int f = k.bot == 1 ? frame_shot_green : frame_shot_blue;
+        EXPECT_EQ(frame_at(320 + k.reach * k.ux, 240 + k.reach * k.uy), f);
+        EXPECT_EQ(frame_at(320 + k.reach * k.uy, 240 + k.reach * k.ux), 0);
+    }
+}
+
 struct robot_hit_case {
     const char* what;
     int player_mode;
