@@ -270,9 +270,10 @@ TEST_F(RobotsTest, BackwardCardRidesRollersBackwards) {
     EXPECT_EQ(p.x, static_cast<float>(cell_x(2)));
 }
 
-TEST_F(RobotsTest, RollersHandOverToASliderAtOnce) {
+TEST_F(RobotsTest, RollersHandOverToASliderAtOnceAndSlidersToTheNext) {
     set_cell(3, 4, tile_rollers);
     set_cell(4, 4, tile_slider_down);
+    set_cell(4, 5, tile_slider_right);
     player_tag& p = place(0, 2, 4, 90);
     program(0, {prom_fwd1});
     run_frames(46 + 23);
@@ -282,6 +283,12 @@ TEST_F(RobotsTest, RollersHandOverToASliderAtOnce) {
     EXPECT_EQ(p.x, static_cast<float>(cell_x(4)));
     EXPECT_EQ(p.y, static_cast<float>(cell_y(4)) + 2.0f);
     run_frames(22);
+    EXPECT_EQ(p.y, static_cast<float>(cell_y(5)));
+    EXPECT_EQ(p.sdir, 90);
+    run_frames(1);  // on without a still frame, the second slider's way
+    EXPECT_EQ(p.x, static_cast<float>(cell_x(4)) + 2.0f);
+    run_frames(22);
+    EXPECT_EQ(p.x, static_cast<float>(cell_x(5)));
     EXPECT_EQ(p.y, static_cast<float>(cell_y(5)));
 }
 

@@ -120,7 +120,8 @@ TEST(turn_test, two_versus_turn_from_deal_to_the_second_hazard_cycle) {
     t.frame();
     EXPECT_EQ(blue.pr_ctr, 1);
     int frames = 0;
-    t.run_out(phase_execute, frames);
+    // Not the last execution of the turn: no hazard-cycle sound.
+    EXPECT_EQ(t.run_out(phase_execute, frames), sounds{});
     EXPECT_EQ(frames, 1 + 45 + 92 + 4 * 46 + 3);
     EXPECT_EQ(blue.pr_ctr, 10);
     EXPECT_EQ(blue.x, blue_x);
