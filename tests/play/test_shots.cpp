@@ -188,6 +188,7 @@ TEST_F(shots_test, bolts_leave_their_area_at_535_455_97_and_17) {
         const bool across = bc.rot == 90 || bc.rot == 270;
         EXPECT_EQ(across ? ps[0].x : ps[0].y, bc.path.back());
         EXPECT_EQ(ps[0].cc, 1);
+        ASSERT_FALSE(g.trail_list.empty());
         EXPECT_EQ(items(g.trail_list).back().id, 3);
     }
 }
