@@ -77,8 +77,8 @@ protected:
         g.shock_on = 1;
         pf.set_color(255, 255, 255);
         // Robots out of the way in the bottom corners unless a test moves them.
-        put_robot(0, 0, 9);
-        put_robot(1, 9, 9);
+        put_robot_in_cell(0, 0, 9);
+        put_robot_in_cell(1, 9, 9);
     }
 
     board_tag& cell(int c, int r) { return g.board_cells[10 * r + c]; }
@@ -87,7 +87,9 @@ protected:
         cell(c, r).tile2 = tile2;
     }
 
-    player_tag& put_robot(int i, float x, float y) {
+    // Two names, not two overloads: whole-number pixels must never be read
+    // as a column and a row.
+    player_tag& put_robot_at(int i, float x, float y) {
         player_tag& p = g.players[i];
         p.x = x;
         p.y = y;
@@ -97,8 +99,8 @@ protected:
         p.shield = 0;
         return p;
     }
-    player_tag& put_robot(int i, int c, int r) {
-        return put_robot(i, static_cast<float>(cell_x(c)), static_cast<float>(cell_y(r)));
+    player_tag& put_robot_in_cell(int i, int c, int r) {
+        return put_robot_at(i, static_cast<float>(cell_x(c)), static_cast<float>(cell_y(r)));
     }
 
     void add_shot(float x, float y, int frame, int rot = 0) {

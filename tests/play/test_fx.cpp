@@ -37,7 +37,18 @@ TEST_F(fx_test, trails_live_51_51_and_41_updates_by_kind) {
         ASSERT_EQ(t.size(), 1u);
         EXPECT_EQ(t[0].al, 1.0f);
         EXPECT_EQ(t[0].rot, 90);
-        EXPECT_EQ(updates_until_gone(g.trail_list, [&] { strail_tag::update_all(g); }),
+        // It fades: its centre is dimmer at the 21st drawing than at the first.
+        pf.clear();
+        strail_tag::update_all(g);
+        const uint32_t first = pf.read_back().at(200, 200);
+        for (int k = 0; k < 19; ++k) strail_tag::update_all(g);
+        pf.clear();
+        strail_tag::update_all(g);
+        const uint32_t later = pf.read_back().at(200, 200);
+        EXPECT_NE(first, 0u);
+        for (int shift : {16, 8, 0}) EXPECT_LE((later >> shift) & 0xFF, (first >> shift) & 0xFF) << shift;
+        EXPECT_NE(later, first);
+        EXPECT_EQ(updates_until_gone(g.trail_list, [&] { strail_tag::update_all(g); }) + 21,
                   tc.updates);
     }
 }
@@ -75,6 +86,26 @@ TEST_F(fx_test, a_burst_is_31_particles_with_values_in_their_ranges) {
         speeds_differ = speeds_differ || p.spd != ps[0].spd;
     }
     EXPECT_TRUE(speeds_differ);
+}
+
+// A burst takes the colour of the shot that made it: blue sparks for the
+// green robot's shots, red ones for the blue robot's and for bolts.
+TEST_F(fx_test, particles_draw_in_the_colour_of_their_code) {
+    for (int cc : {0, 1}) {
+        partcl_tag still;
+        still.x = 200.0f + 100.0f * cc;
+        still.y = 240.0f;
+        still.al = 1.0f;
+        still.sc = 0.3f;
+        still.cc = cc;
+        g.particle_list.add(still);
+    }
+    pf.clear();
+    partcl_tag::update_all(g);
+    const Picture pic = pf.read_back();
+    const uint32_t blue_spark = pic.at(200, 240), red_spark = pic.at(300, 240);
+    EXPECT_GT((red_spark >> 16) & 0xFF, 2 * ((blue_spark >> 16) & 0xFF));
+    EXPECT_GT(blue_spark & 0xFF, 2 * (red_spark & 0xFF));
 }
 
 TEST_F(fx_test, a_particle_lives_at_most_101_updates) {
@@ -132,6 +163,24 @@ TEST_F(fx_test, an_explosion_burns_79_updates_and_its_ring_101) {
     }
 }
 
+// Beside an explosion whose fire is already over, the same ring: the fire
+// shows through the fading ring until its 79th update, and then no more.
+TEST_F(fx_test, an_explosions_fire_shows_under_its_ring) {
+    explod_tag::create_it(g, 200, 240);
+    explod_tag::create_it(g, 400, 240);
+    g.explosion_list.walk([](explod_tag& e, size_t i) {
+        if (i == 1) e.frame = 0;
+    });
+    for (int u = 1; u <= 90; ++u) {
+        pf.clear();
+        explod_tag::update_all(g);
+        if (u != 40 && u != 79 && u != 80) continue;
+        const Picture pic = pf.read_back();
+        EXPECT_NE(pic.at(400, 240), 0u) << "update " << u;
+        EXPECT_EQ(pic.at(200, 240) != pic.at(400, 240), u < 80) << "update " << u;
+    }
+}
+
 TEST_F(fx_test, destroy_all_fx_empties_all_six_lists) {
     destroy_all_fx(g);  // nothing to do
     EXPECT_TRUE(g.shot_list.empty());
@@ -156,8 +205,8 @@ TEST_F(fx_test, destroy_all_fx_empties_all_six_lists) {
 TEST_F(fx_test, effects_draw_explosions_bolts_trails_shots_then_particles) {
     g.game_state = state_game;
     g.play_phase = phase_game_over;
-    put_robot(0, 60.0f, 60.0f);
-    put_robot(1, 600.0f, 60.0f);
+    put_robot_at(0, 60.0f, 60.0f);
+    put_robot_at(1, 600.0f, 60.0f);
     // A bolt over an explosion's opaque new ring.
     explod_tag::create_it(g, 150, 150);
     add_bolt(150.0f, 150.0f, 180);

@@ -2,6 +2,7 @@
 // rotators turning robots, the shock switch and the laser cannons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -83,54 +84,67 @@ TEST_F(HazardCycleTest, DoorsStepEveryTenCallsAndEndEachCycleTheOtherWay) {
 }
 
 TEST_F(HazardCycleTest, RobotOnAClosedDoorFallsAtTheEndOfTheDoorPhase) {
-    set_cell(2, 1, tile_door_closed);
-    cell(2, 1).pdstp = 1;
-    set_cell(7, 1, tile_door_closed);
-    cell(7, 1).pdstp = 1;
-    player_tag& green = place(0, 2, 1, 0);
-    player_tag& blue = place(1, 7, 1, 0);
-    blue.x += 0.5f;  // not exactly on the centre
-    calls(59);
-    EXPECT_EQ(green.run_status, run_normal);
-    calls(1);
-    EXPECT_EQ(green.run_status, run_falling);
-    EXPECT_EQ(blue.run_status, run_normal);
+    for (int on_door : {0, 1}) {
+        SCOPED_TRACE(on_door == 0 ? "green on the door" : "blue on the door");
+        g.board_phase = 0;
+        g.board_phase_timer = 0;
+        g.door_steps = 0;
+        set_cell(2, 1, tile_door_closed);
+        cell(2, 1).pdstp = 1;
+        set_cell(7, 1, tile_door_closed);
+        cell(7, 1).pdstp = 1;
+        player_tag& faller = place(on_door, 2, 1, 0);
+        player_tag& other = place(1 - on_door, 7, 1, 0);
+        other.x += 0.5f;  // not exactly on the centre
+        calls(59);
+        EXPECT_EQ(faller.run_status, run_normal);
+        calls(1);
+        EXPECT_EQ(faller.run_status, run_falling);
+        EXPECT_EQ(other.run_status, run_normal);
+    }
 }
 
 struct rotator_case {
     int overlay;
+    int robot;  // the one on the rotator; the other stands against it
     int rot, spin, rotator_rot;
-    bool green_hit;
+    bool turned_hit;
 };
 
 TEST_F(HazardCycleTest, RotatorsTurnRobotsAndALeftTurnHidesThemFromTheShock) {
-    // Blue stands against green, so the shock switch's collision call would
-    // destroy both, but a robot turned by a left rotator is skipped.
-    const rotator_case cases[] = {{tile_rotator_left, -90, 1, -90, false},
-                                  {tile_rotator_right, 90, 0, 90, true}};
+    // The robots stand against each other, so the shock switch's collision
+    // call would destroy both, but a robot turned by a left rotator is
+    // skipped. A rotator with no robot on it turns all the same.
+    const rotator_case cases[] = {{tile_rotator_left, 0, -90, 1, -90, false},
+                                  {tile_rotator_right, 0, 90, 0, 90, true},
+                                  {tile_rotator_left, 1, -90, 1, -90, false},
+                                  {tile_rotator_right, 1, 90, 0, 90, true}};
     for (const rotator_case& k : cases) {
-        SCOPED_TRACE(k.overlay);
+        SCOPED_TRACE(testing::Message() << "overlay " << k.overlay << " robot " << k.robot);
         g.board_phase = 0;
         g.board_phase_timer = 0;
         g.board_run_done = 0;
         g.hazard_turn = 0;
         set_cell(3, 3, tile_floor, k.overlay);
         cell(3, 3).rotator_rot = 0;
-        player_tag& green = place(0, 3, 3, 0);
-        player_tag& blue = place(1, 3, 3, 0);
-        blue.x += 30.0f;
+        set_cell(6, 7, tile_floor, k.overlay);
+        cell(6, 7).rotator_rot = 0;
+        player_tag& turned = place(k.robot, 3, 3, 0);
+        player_tag& other = place(1 - k.robot, 3, 3, 0);
+        other.x += 30.0f;
         plain_state();
         calls(60 + 44);
-        EXPECT_EQ(green.rot, k.rot - (k.rot > 0 ? 2 : -2));
+        EXPECT_EQ(turned.rot, k.rot - (k.rot > 0 ? 2 : -2));
         calls(1);
         EXPECT_EQ(g.board_phase, 2);
-        EXPECT_EQ(green.rot, k.rot);
-        EXPECT_EQ(green.spin, k.spin);
-        EXPECT_EQ(blue.rot, 0);
+        EXPECT_EQ(turned.rot, k.rot);
+        EXPECT_EQ(turned.spin, k.spin);
+        EXPECT_EQ(other.rot, 0);
         EXPECT_EQ(cell(3, 3).rotator_rot, k.rotator_rot);
+        EXPECT_EQ(cell(6, 7).rotator_rot, k.rotator_rot);
         calls(1);
-        EXPECT_EQ(green.run_status, k.green_hit ? run_destroyed : run_normal);
-        EXPECT_EQ(blue.run_status, run_destroyed);
+        EXPECT_EQ(turned.run_status, k.turned_hit ? run_destroyed : run_normal);
+        EXPECT_EQ(other.run_status, run_destroyed);
     }
 }
 
@@ -171,12 +185,41 @@ TEST_F(HazardCycleTest, ShockSwitchingOnDestroysARobotInABeamThatFrame) {
     }
 }
 
-TEST_F(HazardCycleTest, LaserCycleLeavesTheShockAlone) {
-    g.hazard_turn = 1;
-    g.shock_on = 1;
-    run_cycle();
-    EXPECT_EQ(g.shock_on, 1);
-    EXPECT_TRUE(g.laser_list.empty());
+// A robot that comes into a live beam after the switch (back on its start
+// pad, say) is left alone by the rest of the shock phase.
+TEST_F(HazardCycleTest, ShockPhaseTestsCollisionsOnlyInItsFirstFrame) {
+    set_cell(5, 5, tile_beam_h);
+    g.shock_on = 0;
+    player_tag& green = place(0, 5, 2, 90);
+    plain_state();
+    calls(60 + 45 + 1);
+    ASSERT_EQ(g.shock_on, 1);
+    place(0, 5, 5, 90);
+    calls(45);
+    EXPECT_EQ(g.board_phase, 3);
+    EXPECT_EQ(green.run_status, run_normal);
+}
+
+// One cannon on the board: its bolt comes in laser cycles only, and only a
+// shock cycle touches the shock.
+TEST_F(HazardCycleTest, CannonsFireOnlyInLaserCyclesAndOnlyShockCyclesSwitchTheShock) {
+    set_cell(4, 4, tile_laser_right);
+    for (int turn : {0, 1}) {
+        SCOPED_TRACE(turn == 0 ? "shock cycle" : "laser cycle");
+        g.laser_list.clear();
+        g.board_phase = 0;
+        g.board_phase_timer = 0;
+        g.board_run_done = 0;
+        g.hazard_turn = turn;
+        g.shock_on = 1;
+        size_t most = 0;
+        for (int n = 0; n < 1000 && g.board_run_done == 0; ++n) {
+            board_tag::run_board(g);
+            most = std::max(most, g.laser_list.size());
+        }
+        EXPECT_EQ(most, turn == 0 ? 0u : 1u);
+        EXPECT_EQ(g.shock_on, turn == 0 ? 0 : 1);
+    }
 }
 
 TEST_F(HazardCycleTest, CannonsFireOnceInCellOrderFromTheirCentres) {

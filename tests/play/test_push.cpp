@@ -214,24 +214,41 @@ TEST_F(PushTest, BlueRobotPushesWithItsOwnShape) {
     EXPECT_EQ(blocks()[0].x, cell_x(6));
 }
 
-TEST_F(PushTest, SlidingRobotPushesAndIsDestroyedWhenTheBlockCannotGo) {
-    for (bool wall : {false, true}) {
-        SCOPED_TRACE(wall);
-        g.block_list.clear();
-        set_cell(3, 4, tile_slider_right);
-        set_cell(5, 4, wall ? tile_wall : tile_floor);
-        add_block(4, 4);
-        player_tag& p = place(0, 3, 4, 0);
-        p.sx = cell_x(0);  // comes back off the slider when destroyed
-        p.sy = cell_y(1);
-        program(0, {prom_wait1});
-        run_frames(24);
-        EXPECT_EQ(blocks()[0].x, cell_x(wall ? 4 : 5));
-        if (wall) {
-            EXPECT_EQ(p.run_status, run_destroyed);
-        } else {
-            EXPECT_EQ(p.x, static_cast<float>(cell_x(4)));
-            EXPECT_EQ(p.run_status, run_normal);
+// A ride pushes in the direction it carries the robot: forwards or
+// backwards on rollers, the slider's way on a slider.
+TEST_F(PushTest, RidingRobotPushesTheWayItIsCarried) {
+    const struct {
+        const char* what;
+        int ride, ride_c;  // the cell that carries the robot, in row 4
+        int start_c, rot, card;
+        int block_c, beyond_c;  // the block, and where it goes
+        int ends_c;             // where the robot comes to rest
+    } cases[] = {
+        {"slider", tile_slider_right, 3, 3, 0, prom_wait1, 4, 5, 4},
+        {"rollers forwards", tile_rollers, 3, 2, 90, prom_fwd1, 4, 5, 4},
+        {"rollers backwards", tile_rollers, 3, 4, 90, prom_back1, 2, 1, 2},
+    };
+    for (const auto& k : cases) {
+        for (bool wall : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.what << (wall ? ", wall beyond" : ""));
+            g.block_list.clear();
+            for (int c = 0; c < 10; ++c) set_cell(c, 4, tile_floor);
+            set_cell(k.ride_c, 4, k.ride);
+            if (wall) set_cell(k.beyond_c, 4, tile_wall);
+            add_block(k.block_c, 4);
+            player_tag& p = place(0, k.start_c, 4, k.rot);
+            p.sx = cell_x(0);  // comes back off the row when destroyed
+            p.sy = cell_y(1);
+            program(0, {k.card});
+            const int card_frames = k.card == prom_wait1 ? 0 : 46;
+            run_frames(card_frames + 24);
+            EXPECT_EQ(blocks()[0].x, cell_x(wall ? k.block_c : k.beyond_c));
+            if (wall) {
+                EXPECT_EQ(p.run_status, run_destroyed);
+            } else {
+                EXPECT_EQ(p.x, static_cast<float>(cell_x(k.ends_c)));
+                EXPECT_EQ(p.run_status, run_normal);
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
 #include "shell/game.hpp"
+#include "support/test_game.hpp"
 #include "test_rules_fixture.hpp"
 
 namespace zp {
@@ -17,30 +18,77 @@ namespace {
 
 using RobotsTest = board_fixture;
 
-struct fwd3_case {
-    int rot;
+struct move_case {
+    int kind, frames, rot;
     int c0, r0, c1, r1;
 };
 
-TEST_F(RobotsTest, ForwardThreeTakes138FramesAndEndsExactlyOnACentre) {
-    const fwd3_case cases[] = {
-        {0, 4, 6, 4, 3}, {90, 2, 4, 5, 4}, {180, 4, 2, 4, 5}, {270, 6, 4, 3, 4}};
-    for (const fwd3_case& k : cases) {
-        SCOPED_TRACE(k.rot);
+TEST_F(RobotsTest, MovesTakeTheirFramesAndEndExactlyOnACentre) {
+    const move_case cases[] = {
+        {prom_fwd3, 138, 0, 4, 6, 4, 3},   {prom_fwd3, 138, 90, 2, 4, 5, 4},
+        {prom_fwd3, 138, 180, 4, 2, 4, 5}, {prom_fwd3, 138, 270, 6, 4, 3, 4},
+        {prom_fwd2, 92, 90, 2, 4, 4, 4},   {prom_fwd1, 46, 180, 4, 2, 4, 3},
+        {prom_back1, 46, 0, 4, 4, 4, 5},   {prom_back2, 92, 90, 5, 4, 3, 4},
+        {prom_back2, 92, 180, 4, 6, 4, 4}};
+    for (const move_case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << " heading " << k.rot);
         player_tag& p = place(0, k.c0, k.r0, k.rot);
-        program(0, {prom_fwd3, prom_wait1});
-        run_frames(137);
+        program(0, {k.kind, prom_wait1});
+        run_frames(k.frames - 1);
         EXPECT_EQ(p.pr_ctr, 0);
-        EXPECT_EQ(std::fabs(p.x - cell_x(k.c0)) + std::fabs(p.y - cell_y(k.r0)), 137.0f);
+        EXPECT_EQ(std::fabs(p.x - cell_x(k.c0)) + std::fabs(p.y - cell_y(k.r0)),
+                  static_cast<float>(k.frames - 1));
         run_frames(1);
         EXPECT_EQ(p.pr_ctr, 1);
         EXPECT_EQ(p.x, static_cast<float>(cell_x(k.c1)));
         EXPECT_EQ(p.y, static_cast<float>(cell_y(k.r1)));
-        run_frames(1);  // the next card starts in frame 139 and does not move
+        run_frames(1);  // the next card starts in the frame after and does not move
         EXPECT_EQ(p.pr_ctr, 1);
         EXPECT_EQ(p.pr_tmr, 1);
         EXPECT_EQ(p.x, static_cast<float>(cell_x(k.c1)));
         EXPECT_EQ(p.y, static_cast<float>(cell_y(k.r1)));
+    }
+}
+
+struct turn_case {
+    int kind, frames, from, to;
+};
+
+TEST_F(RobotsTest, TurnsTakeTheirFramesAndEndOnARightAngle) {
+    const turn_case cases[] = {{prom_right, 45, 0, 90},
+                               {prom_left, 45, 0, -90},
+                               {prom_right, 45, 270, 360}};
+    for (const turn_case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << " from " << k.from);
+        player_tag& p = place(0, 4, 4, k.from);
+        program(0, {k.kind, prom_wait1});
+        run_frames(k.frames - 1);
+        EXPECT_EQ(p.pr_ctr, 0);
+        EXPECT_EQ(p.rot, k.to + (k.to > k.from ? -2 : 2));
+        run_frames(1);
+        EXPECT_EQ(p.pr_ctr, 1);
+        EXPECT_EQ(p.rot, k.to);
+        run_frames(1);
+        EXPECT_EQ(p.rot, k.to);
+    }
+}
+
+// A turn leaves the collision rules skipping the robot; the first frame of
+// any other marked card lets them see it again.
+TEST_F(RobotsTest, OnlyTurnCardsLeaveSpinSet) {
+    const struct {
+        int kind, spin_after;
+    } cases[] = {{prom_fwd3, 0},  {prom_fwd2, 0},   {prom_fwd1, 0},   {prom_back1, 0},
+                 {prom_back2, 0}, {prom_uturn, 1},  {prom_right, 1},  {prom_left, 1},
+                 {prom_fire, 0},  {prom_shield, 0}, {prom_wait2, 0},  {prom_wait1, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        destroy_all_fx(g);
+        player_tag& p = place(0, 4, 4, 0);
+        p.spin = 1 - k.spin_after;
+        program(0, {k.kind});
+        run_frames(1);
+        EXPECT_EQ(p.spin, k.spin_after);
     }
 }
 
@@ -64,11 +112,16 @@ TEST_F(RobotsTest, ProgramWithoutMarksIsDoneInTheEleventhFrame) {
     player_tag& p = place(0, 3, 4, 90);
     program(0, {});
     for (int& c : p.prom) c = prom_fwd1;  // dealt, none marked
-    const int treads = p.fr_tmr;
-    run_frames(10);
-    EXPECT_EQ(p.pr_ctr, 10);
+    const int timer = p.fr_tmr;
+    const int tread = p.fr_ctr;
+    for (int f = 1; f <= 10; ++f) {
+        run_frames(1);
+        ASSERT_EQ(p.pr_ctr, f);
+        // Passing a card is no card step: the treads stand still.
+        EXPECT_EQ(p.fr_tmr, timer) << "frame " << f;
+        EXPECT_EQ(p.fr_ctr, tread) << "frame " << f;
+    }
     EXPECT_EQ(p.prdone, 0);
-    EXPECT_EQ(p.fr_tmr, treads);
     EXPECT_EQ(p.x, static_cast<float>(cell_x(3)));
     run_frames(1);
     EXPECT_EQ(p.prdone, 1);
@@ -217,9 +270,10 @@ TEST_F(RobotsTest, BackwardCardRidesRollersBackwards) {
     EXPECT_EQ(p.x, static_cast<float>(cell_x(2)));
 }
 
-TEST_F(RobotsTest, RollersHandOverToASliderAtOnce) {
+TEST_F(RobotsTest, RollersHandOverToASliderAtOnceAndSlidersToTheNext) {
     set_cell(3, 4, tile_rollers);
     set_cell(4, 4, tile_slider_down);
+    set_cell(4, 5, tile_slider_right);
     player_tag& p = place(0, 2, 4, 90);
     program(0, {prom_fwd1});
     run_frames(46 + 23);
@@ -229,6 +283,12 @@ TEST_F(RobotsTest, RollersHandOverToASliderAtOnce) {
     EXPECT_EQ(p.x, static_cast<float>(cell_x(4)));
     EXPECT_EQ(p.y, static_cast<float>(cell_y(4)) + 2.0f);
     run_frames(22);
+    EXPECT_EQ(p.y, static_cast<float>(cell_y(5)));
+    EXPECT_EQ(p.sdir, 90);
+    run_frames(1);  // on without a still frame, the second slider's way
+    EXPECT_EQ(p.x, static_cast<float>(cell_x(4)) + 2.0f);
+    run_frames(22);
+    EXPECT_EQ(p.x, static_cast<float>(cell_x(5)));
     EXPECT_EQ(p.y, static_cast<float>(cell_y(5)));
 }
 
@@ -283,6 +343,141 @@ TEST_F(RobotsTest, RobotOutOfPlayPassesItsCardsButItsShieldDoesNotAnimate) {
     EXPECT_EQ(blue.shield_ctr, 1);
 }
 
+// ---- drawing ---------------------------------------------------------------
+
+// Robots whose front is marked, one colour a frame, and a light grey shield,
+// so that a pixel read back tells which frame lies there and which way the
+// robot was turned.
+constexpr uint32_t body_rgb(int f) { return 0x406000u + static_cast<uint32_t>(f); }
+constexpr uint32_t nose_rgb(int f) { return 0xF0F000u + static_cast<uint32_t>(f); }
+
+class DrawnRobotTest : public board_fixture {
+protected:
+    DrawnRobotTest() {
+        std::vector<test::FrameBox> boxes;
+        for (const int f : {88, 89, 92, 93}) {
+            boxes.push_back({f, 6, 4, 39, 40, body_rgb(f)});
+            boxes.push_back({f, 20, 4, 25, 12, nose_rgb(f)});
+        }
+        for (int k = 0; k < 4; ++k) boxes.push_back({frame_shield + k, 0, 0, 45, 45, 0xC8C8C8u - 0x141414u * k});
+        g.sheet = make_sheet(pf, test::sheet_picture(boxes));
+        // Blue far from green, so that only one robot is under test.
+        place(1, 9, 9, 0);
+        g.players[1].disable = 1;
+    }
+
+    // Robot i drawn alone in an idle frame.
+    Picture drawn(int i) {
+        pf.clear();
+        g.players[i].update(g, 0);
+        return pf.read_back();
+    }
+};
+
+TEST_F(DrawnRobotTest, RobotIsDrawnTurnedToItsHeadingWithItsTreadFrame) {
+    const struct {
+        int robot, rot, fr_ctr;
+        int front_dx, front_dy;
+    } cases[] = {{0, 0, 0, 0, -14},   {0, 90, 1, 14, 0}, {0, 180, 0, 0, 14}, {0, 270, 1, -14, 0},
+                 {0, -90, 0, -14, 0}, {0, 450, 0, 14, 0}, {1, 90, 0, 14, 0}, {1, 180, 1, 0, 14}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "robot " << k.robot << " heading " << k.rot);
+        place(1 - k.robot, 0, 0, 0).disable = 1;
+        player_tag& p = place(k.robot, 4, 4, k.rot);
+        p.fr_tmr = k.fr_ctr == 0 ? 0 : 40;  // the idle treads' step keeps this frame
+        const int f = p.frame + k.fr_ctr;
+        const Picture pic = drawn(k.robot);
+        const int x = cell_x(4), y = cell_y(4);
+        EXPECT_EQ(pic.at(x + k.front_dx, y + k.front_dy), nose_rgb(f));
+        // The other three sides show the body.
+        for (const auto& [dx, dy] : {std::pair{0, -14}, std::pair{14, 0}, std::pair{0, 14}, std::pair{-14, 0}}) {
+            if (dx == k.front_dx && dy == k.front_dy) continue;
+            EXPECT_EQ(pic.at(x + dx, y + dy), body_rgb(f)) << dx << "," << dy;
+        }
+        EXPECT_EQ(p.fr_ctr, k.fr_ctr);
+    }
+}
+
+TEST_F(DrawnRobotTest, DestroyedRobotIsNotDrawn) {
+    player_tag& p = place(0, 4, 4, 0);
+    p.run_status = run_destroyed;
+    const Picture pic = drawn(0);
+    EXPECT_EQ(pic.at(cell_x(4), cell_y(4)), 0u);
+    EXPECT_EQ(pic.at(cell_x(4), cell_y(4) - 14), 0u);
+}
+
+// Beside the robot, inside the shield's smallest scale, the shield shows
+// alone: grey tinted with the robot's own colour, or nothing.
+TEST_F(DrawnRobotTest, ShieldIsDrawnAroundTheRobotInItsOwnColour) {
+    const struct {
+        int robot, shield;
+    } cases[] = {{0, 3}, {1, 3}, {0, 1}, {1, 0}, {0, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "robot " << k.robot << " shield " << k.shield);
+        place(1 - k.robot, 0, 0, 0).disable = 1;
+        player_tag& p = place(k.robot, 4, 4, 0);
+        p.shield = k.shield;
+        const Picture pic = drawn(k.robot);
+        const uint32_t c = pic.at(cell_x(4) + 24, cell_y(4));
+        const int r = static_cast<int>(c >> 16), gr = static_cast<int>((c >> 8) & 0xFF),
+                  b = static_cast<int>(c & 0xFF);
+        if (k.shield == 0) {
+            EXPECT_EQ(c, 0u);
+            continue;
+        }
+        EXPECT_GT(k.robot == 0 ? gr : b, 2 * (k.robot == 0 ? b : gr));
+        EXPECT_GT(k.robot == 0 ? gr : b, 4 * r);
+        // Over the robot's body.
+        EXPECT_NE(pic.at(cell_x(4), cell_y(4)), body_rgb(p.frame + p.fr_ctr));
+    }
+}
+
+// Each frame shows the next of the shield's four pictures, then the first again.
+TEST_F(DrawnRobotTest, ShieldRunsThroughItsFourFrames) {
+    player_tag& p = place(0, 4, 4, 0);
+    p.shield = 2;
+    std::vector<uint32_t> seen;
+    for (int k = 0; k < 5; ++k) seen.push_back(drawn(0).at(cell_x(4) + 24, cell_y(4)));
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(seen[a], seen[b]) << a << " " << b;
+    }
+    EXPECT_EQ(seen[4], seen[0]);
+}
+
+// Drawn at the fall's scale: about 17 pixels to either side at first, half
+// of that 25 frames on, next to nothing at the end.
+TEST_F(DrawnRobotTest, FallingRobotShrinks) {
+    set_cell(4, 4, tile_pit);
+    player_tag& p = place(0, 4, 4, 0);
+    p.sx = cell_x(0);
+    p.sy = cell_y(0);
+    program(0, {prom_wait1});
+    const struct {
+        int frames;  // running frames since the fall began, this one included
+        int inside_dx, outside_dx;  // -1: none
+    } cases[] = {{1, 14, -1}, {26, 6, 12}, {46, -1, 4}};
+    int done = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.frames);
+        run_frames(k.frames - done - 1);
+        pf.clear();
+        run_frames(1);
+        done = k.frames;
+        ASSERT_EQ(p.run_status, run_falling);
+        const Picture pic = pf.read_back();
+        const int x = cell_x(4), y = cell_y(4);
+        const uint32_t body = body_rgb(p.frame + p.fr_ctr);
+        if (k.inside_dx >= 0) {
+            EXPECT_EQ(pic.at(x - k.inside_dx, y), body);
+            EXPECT_EQ(pic.at(x + k.inside_dx, y), body);
+        }
+        if (k.outside_dx >= 0) {
+            EXPECT_EQ(pic.at(x - k.outside_dx, y), 0u);
+            EXPECT_EQ(pic.at(x + k.outside_dx, y), 0u);
+        }
+    }
+}
+
 // ---- dealing ---------------------------------------------------------------
 
 TEST_F(RobotsTest, DealingFollowsTheTableOfChances) {
@@ -319,6 +514,24 @@ TEST_F(RobotsTest, GreensTenDrawsComeBeforeBlues) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(g.players[1].prom[k], green.prom[k]);
     player_tag::get_proms(g, 0);  // and green the ten after them
     for (int k = 0; k < 10; ++k) EXPECT_EQ(g.players[0].prom[k], blue.prom[k]);
+}
+
+TEST_F(RobotsTest, ResetPromsClearsBothRobotsCardsMarksAndMotion) {
+    const int states[2] = {run_rolling, run_destroyed};
+    for (int i = 0; i < 2; ++i) {
+        player_tag& p = g.players[i];
+        for (int k = 0; k < 10; ++k) {
+            p.prom[k] = prom_fwd1;
+            p.promset[k] = 1;
+        }
+        p.run_status = states[i];
+    }
+    player_tag::reset_proms(g);
+    for (const player_tag& p : g.players) {
+        EXPECT_EQ(std::vector<int>(p.prom, p.prom + 10), std::vector<int>(10, 0));
+        EXPECT_EQ(std::vector<int>(p.promset, p.promset + 10), std::vector<int>(10, 0));
+        EXPECT_EQ(p.run_status, run_normal);
+    }
 }
 
 TEST_F(RobotsTest, DealingLeavesTheMarksAlone) {

@@ -12,7 +12,7 @@ namespace {
 using shots_test = board_test;
 
 TEST_F(shots_test, a_shot_flies_six_pixels_a_frame_and_leaves_the_area_past_545) {
-    put_robot(0, 527, 5);  // its own robot: the shot passes over it
+    put_robot_at(0, 527.0f, 263.0f);  // its own robot: the shot passes over it
     btshot_tag::shoot(g, 527.0f, 263.0f, 1, 90);
     std::vector<float> xs;
     for (int k = 0; k < 4; ++k) {
@@ -24,6 +24,7 @@ TEST_F(shots_test, a_shot_flies_six_pixels_a_frame_and_leaves_the_area_past_545)
         EXPECT_EQ(trails.back().x, before);  // the trail marks where it was
         EXPECT_EQ(trails.back().id, 1);
         if (k < 3) {
+            ASSERT_EQ(g.shot_list.size(), 1u) << "stopped in update " << k + 1;
             const btshot_tag s = items(g.shot_list)[0];
             xs.push_back(s.x);
             EXPECT_EQ(s.y, 263.0f);
@@ -57,6 +58,29 @@ TEST_F(shots_test, the_blue_shot_shows_95_for_3_updates_then_96_and_95_by_fours)
     }
 }
 
+// Drawn turned to its heading: the bar of the green shot and the blue
+// shot's shape lie along the line of flight.
+TEST_F(shots_test, a_shot_is_drawn_along_its_heading) {
+    const struct {
+        int bot, rot;
+        int ux, uy;  // the heading as a unit step
+        int reach;   // how far the shape reaches along it, not across it
+    } cases[] = {{1, 0, 0, -1, 8},  {1, 90, 1, 0, 8},  {1, 180, 0, 1, 8},
+                 {1, 270, -1, 0, 8}, {2, 90, 1, 0, 10}, {2, 180, 0, 1, 10}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "robot " << k.bot << " heading " << k.rot);
+        destroy_all_fx(g);
+        // Its move brings it to (320, 240) before it is drawn.
+        btshot_tag::shoot(g, static_cast<float>(320 - 6 * k.ux), static_cast<float>(240 - 6 * k.uy), k.bot,
+                          k.rot);
+        pf.clear();
+        btshot_tag::update_all(g);
+        const int f = k.bot == 1 ? frame_shot_green : frame_shot_blue;
+        EXPECT_EQ(frame_at(320 + k.reach * k.ux, 240 + k.reach * k.uy), f);
+        EXPECT_EQ(frame_at(320 + k.reach * k.uy, 240 + k.reach * k.ux), 0);
+    }
+}
+
 struct robot_hit_case {
     const char* what;
     int player_mode;
@@ -81,8 +105,8 @@ TEST_F(shots_test, a_shot_hits_the_other_robot_only_in_two_versus_and_not_throug
         destroy_all_fx(g);
         g.player_mode = hc.player_mode;
         const int target_i = hc.shot_bot == 1 ? 1 : 0;
-        put_robot(1 - target_i, 113.0f, 447.0f);
-        player_tag& target = put_robot(target_i, 343.7f, 263.2f);
+        put_robot_at(1 - target_i, 113.0f, 447.0f);
+        player_tag& target = put_robot_at(target_i, 343.7f, 263.2f);
         target.shield = hc.shield;
         target.run_status = hc.run_status;
         target.fx_timer = 0.5f;
@@ -164,13 +188,14 @@ TEST_F(shots_test, bolts_leave_their_area_at_535_455_97_and_17) {
         const bool across = bc.rot == 90 || bc.rot == 270;
         EXPECT_EQ(across ? ps[0].x : ps[0].y, bc.path.back());
         EXPECT_EQ(ps[0].cc, 1);
+        ASSERT_FALSE(g.trail_list.empty());
         EXPECT_EQ(items(g.trail_list).back().id, 3);
     }
 }
 
 TEST_F(shots_test, one_bolt_destroys_both_robots_shields_and_all) {
-    player_tag& green = put_robot(0, 340.0f, 263.0f);
-    player_tag& blue = put_robot(1, 346.5f, 263.0f);
+    player_tag& green = put_robot_at(0, 340.0f, 263.0f);
+    player_tag& blue = put_robot_at(1, 346.5f, 263.0f);
     blue.shield = 3;
     green.run_status = run_destroyed;  // waiting on its pad: destroyed again
     green.fx_timer = 0.8f;
@@ -192,8 +217,8 @@ TEST_F(shots_test, one_bolt_destroys_both_robots_shields_and_all) {
 TEST_F(shots_test, a_bolt_stopped_by_a_block_still_hits_the_robot_it_reaches_but_not_one_out_of_play) {
     g.player_mode = 1;
     plug_tag::create_one(g, 343, 217);
-    put_robot(0, 343.0f, 263.0f);
-    player_tag& idle = put_robot(1, 343.0f, 240.0f);
+    put_robot_at(0, 343.0f, 263.0f);
+    player_tag& idle = put_robot_at(1, 343.0f, 240.0f);
     idle.disable = 1;
     blaser_tag::fire(g, 343.0f, 248.0f, 0);  // to 240: over the block and the green robot
     blaser_tag::update_all(g);

@@ -168,7 +168,7 @@ world capture(Game& g) {
     return w;
 }
 
-enum class outcome { rests, wins, lost };
+enum class outcome { rests, wins, lost, broken };
 
 // Runs one card from `from`; on rest, `to` is where the robot stands and how
 // the board looks afterwards.
@@ -197,6 +197,12 @@ outcome run_card(Game& g, int robot, const std::array<player_tag, 2>& placed, co
         if (g.play_phase == phase_game_over) return outcome::wins;
         if (g.died_flags[robot] != 0) return outcome::lost;
         if (g.players[0].prdone == 1 && g.players[1].prdone == 1 && g.shot_list.empty()) break;
+    }
+    // Every card ends on a right angle; a turn that does not would open
+    // endless new headings to the search.
+    if (p.rot % 90 != 0) {
+        ADD_FAILURE() << "card " << card << " from heading " << from.heading << " left the robot at " << p.rot;
+        return outcome::broken;
     }
     const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
     if ((px - 113) % 46 != 0 || (py - 33) % 46 != 0) return outcome::lost;
@@ -243,7 +249,14 @@ bool can_win(Game& g, int board, int robot) {
     open.push({distance(start.cell, goal), 0});
     std::set<std::string> seen{key_of(start)};
     const int cards[] = {prom_fwd1, prom_back1, prom_left, prom_right, prom_fire};
+    // The hardest board needs about 1000 positions; past this many the
+    // search has lost its way.
+    constexpr size_t max_positions = 5000;
     while (!open.empty()) {
+        if (nodes.size() > max_positions) {
+            ADD_FAILURE() << "no way found within " << max_positions << " positions";
+            return false;
+        }
         const size_t at = open.top().second;
         open.pop();
         for (const int card : cards) {
@@ -251,6 +264,7 @@ bool can_win(Game& g, int board, int robot) {
             node next{};
             const outcome o = run_card(g, robot, placed, nodes[at], card, next);
             if (o == outcome::wins) return true;
+            if (o == outcome::broken) return false;
             if (o != outcome::rests || !seen.insert(key_of(next)).second) continue;
             const int d = depth[at] + 1;
             const int prio = d + 2 * distance(next.cell, goal);

@@ -120,7 +120,8 @@ TEST(turn_test, two_versus_turn_from_deal_to_the_second_hazard_cycle) {
     t.frame();
     EXPECT_EQ(blue.pr_ctr, 1);
     int frames = 0;
-    t.run_out(phase_execute, frames);
+    // Not the last execution of the turn: no hazard-cycle sound.
+    EXPECT_EQ(t.run_out(phase_execute, frames), sounds{});
     EXPECT_EQ(frames, 1 + 45 + 92 + 4 * 46 + 3);
     EXPECT_EQ(blue.pr_ctr, 10);
     EXPECT_EQ(blue.x, blue_x);
@@ -201,6 +202,45 @@ TEST(turn_test, two_versus_turn_from_deal_to_the_second_hazard_cycle) {
     EXPECT_EQ(g.hazard_turn, 0);
     EXPECT_EQ(g.board_cells[12].tile1, tile_door_closed);
     EXPECT_EQ(t.frame(), t.s({g.snd_grnproms}));
+}
+
+// A shield counts executions: one less at the end of each, whoever ran,
+// and none less through a hazard cycle. The panels of the robots that ran
+// stop showing the program (top idle, bottom the lives) until the next deal.
+TEST(turn_test, every_execution_wears_shields_down_and_sets_the_panels_waiting) {
+    const struct {
+        int mode;
+        int raiser;  // the robot that raises its shield in its first run
+    } cases[] = {{0, 0}, {1, 1}, {2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        session t;
+        Game& g = t.g;
+        t.start(c.mode);
+        std::vector<int> worn;
+        bool raised = false;
+        for (int run = 0; run < 3; ++run) {
+            t.frame();  // the deal
+            ASSERT_EQ(g.play_phase, phase_program);
+            const int me = g.turn_player;
+            t.set_cards(me, {raised ? prom_wait1 : prom_shield});
+            raised = true;
+            t.click(me == 0 ? green_card_x : blue_card_x, row_y(0));
+            t.click(me == 0 ? green_run_x : blue_run_x, run_y);
+            ASSERT_EQ(g.play_phase, phase_execute);
+            int frames = 0;
+            t.run_out(phase_execute, frames);
+            worn.push_back(g.players[c.raiser].shield);
+            const std::vector<int> waiting = c.mode == 2 ? std::vector<int>{0, 1} : std::vector<int>{me};
+            for (int i : waiting) EXPECT_EQ(panels(g.players[i]), std::make_pair(2, 1)) << "robot " << i;
+            while (g.play_phase == phase_hazards && frames++ < 1000) {
+                t.frame();
+                for (int i : waiting) ASSERT_EQ(panels(g.players[i]), std::make_pair(2, 1)) << "robot " << i;
+            }
+            EXPECT_EQ(g.players[c.raiser].shield, worn.back());
+        }
+        EXPECT_EQ(worn, (std::vector<int>{2, 1, 0}));
+    }
 }
 
 // Which card row a click marks, by the panel of the robot in play.

@@ -82,7 +82,7 @@ void TempDir::copy_data() const {
              fs::copy_options::recursive);
 }
 
-Picture sheet_picture(std::initializer_list<FrameBox> boxes) {
+Picture sheet_picture(const std::vector<FrameBox>& boxes) {
     Picture pic;
     pic.w = 640;
     pic.h = 480;

@@ -101,7 +101,7 @@ struct FrameBox {
 
 // A 640x480 black picture laid out as sprite sheet 1 with the boxes filled;
 // cut it into `sheet` with cut_sheet1 (shell/media.hpp).
-Picture sheet_picture(std::initializer_list<FrameBox> boxes);
+Picture sheet_picture(const std::vector<FrameBox>& boxes);
 // Top-left corner of frame i on sprite sheet 1.
 constexpr int sheet1_x(int i) { return 1 + 47 * (i % 13); }
 constexpr int sheet1_y(int i) { return 1 + 47 * (i / 13); }
