@@ -23,18 +23,21 @@ struct Mix {
     uint32_t r, g, b, a;
 };
 
-Mix mix_of(const BlitInk& k) {
+Mix mix_of(const BlitInk& k, bool soft) {
     const bool white = (k.r & k.g & k.b) == 255;
-    const bool copy = (k.op == BlitOp::blend || k.op == BlitOp::none) && white && k.a == 255;
+    const bool copy = (k.op == BlitOp::blend || k.op == BlitOp::none) && white && k.a == 255 && !soft;
     return {k.op, copy, white, k.r, k.g, k.b, k.a};
 }
 
-// One opaque source pixel onto the picture with the arithmetic of SDL's
-// generic software blitter (modulate, premultiply, blend, each a truncating
-// division by 255), so that a picture looks as SDL would draw it.
-template <BlitOp op>
+// One source pixel onto the picture with the arithmetic of SDL's generic
+// software blitter (modulate, premultiply, blend, each a truncating division
+// by 255), so that a picture looks as SDL would draw it. A frame's pixels are
+// opaque, so their alpha is the drawing alpha; a soft frame's (glyphs) is
+// their coverage weighted by it.
+template <BlitOp op, bool soft>
 inline void put(uint32_t& d, uint32_t s, const Mix& m) {
     uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+    const uint32_t a = soft ? (s >> 24) * m.a / 255 : m.a;
     if (!m.white) {
         sr = sr * m.r / 255;
         sg = sg * m.g / 255;
@@ -43,16 +46,16 @@ inline void put(uint32_t& d, uint32_t s, const Mix& m) {
     const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
     uint32_t r, g, b;
     if constexpr (op == BlitOp::blend || op == BlitOp::add) {
-        if (m.a < 255) {
-            sr = sr * m.a / 255;
-            sg = sg * m.a / 255;
-            sb = sb * m.a / 255;
+        if (a < 255) {
+            sr = sr * a / 255;
+            sg = sg * a / 255;
+            sb = sb * a / 255;
         }
     }
     if constexpr (op == BlitOp::blend) {
-        r = sr + (255 - m.a) * dr / 255;
-        g = sg + (255 - m.a) * dg / 255;
-        b = sb + (255 - m.a) * db / 255;
+        r = sr + (255 - a) * dr / 255;
+        g = sg + (255 - a) * dg / 255;
+        b = sb + (255 - a) * db / 255;
     } else if constexpr (op == BlitOp::add) {
         r = std::min(sr + dr, 255u);
         g = std::min(sg + dg, 255u);
@@ -93,19 +96,19 @@ void build_runs(const BlitFrame& f) {
     fr.built = true;
 }
 
-template <BlitOp op>
+template <BlitOp op, bool soft>
 void span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     for (int i = 0; i < n; ++i) {
         if (skips_clear(op) && (src[i] >> 24) == 0) continue;
         if (m.copy) {
             dst[i] = src[i] & 0xFFFFFFu;
         } else {
-            put<op>(dst[i], src[i], m);
+            put<op, soft>(dst[i], src[i], m);
         }
     }
 }
 
-template <BlitOp op>
+template <BlitOp op, bool soft>
 void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const Mix& m) {
     const int x0 = std::max(0, left), x1 = std::min(t.w, left + f.w);
     const int y0 = std::max(0, top), y1 = std::min(t.h, top + f.h);
@@ -115,7 +118,7 @@ void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const M
         uint32_t* drow = t.px + static_cast<size_t>(y) * t.pitch;
         const uint32_t* srow = f.argb + static_cast<size_t>(v) * f.stride;
         if (!skips_clear(op) || !f.runs) {
-            span<op>(drow + x0, srow + (x0 - left), x1 - x0, m);
+            span<op, soft>(drow + x0, srow + (x0 - left), x1 - x0, m);
             continue;
         }
         const FrameRuns& fr = *f.runs;
@@ -130,7 +133,7 @@ void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const M
                 // picture's unused top byte, which nothing reads.
                 std::memcpy(d, s, static_cast<size_t>(b - a) * sizeof(uint32_t));
             } else {
-                for (int j = 0; j < b - a; ++j) put<op>(d[j], s[j], m);
+                for (int j = 0; j < b - a; ++j) put<op, soft>(d[j], s[j], m);
             }
         }
     }
@@ -174,7 +177,7 @@ void narrow(int64_t a0, const Axis& ax, int64_t lim0, int64_t lim1, int64_t& lo,
     while (hi >= lo && !inside(hi)) --hi;
 }
 
-template <BlitOp op>
+template <BlitOp op, bool soft>
 void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
             const Mix& m) {
     const double c = cos_deg(rot), s = sin_deg(rot);
@@ -223,19 +226,26 @@ void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, d
             if (m.copy) {
                 drow[i] = src & 0xFFFFFFu;
             } else {
-                put<op>(drow[i], src, m);
+                put<op, soft>(drow[i], src, m);
             }
         }
     }
 }
 
 template <class Fn>
-void by_op(BlitOp op, Fn&& fn) {
+void by_op(BlitOp op, bool soft, Fn&& fn) {
+    auto with = [&](auto o) {
+        if (soft) {
+            fn(o, std::true_type{});
+        } else {
+            fn(o, std::false_type{});
+        }
+    };
     switch (op) {
-        case BlitOp::blend: fn(std::integral_constant<BlitOp, BlitOp::blend>{}); break;
-        case BlitOp::add: fn(std::integral_constant<BlitOp, BlitOp::add>{}); break;
-        case BlitOp::none: fn(std::integral_constant<BlitOp, BlitOp::none>{}); break;
-        case BlitOp::mod: fn(std::integral_constant<BlitOp, BlitOp::mod>{}); break;
+        case BlitOp::blend: with(std::integral_constant<BlitOp, BlitOp::blend>{}); break;
+        case BlitOp::add: with(std::integral_constant<BlitOp, BlitOp::add>{}); break;
+        case BlitOp::none: with(std::integral_constant<BlitOp, BlitOp::none>{}); break;
+        case BlitOp::mod: with(std::integral_constant<BlitOp, BlitOp::mod>{}); break;
     }
 }
 
@@ -244,8 +254,10 @@ void by_op(BlitOp op, Fn&& fn) {
 void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const BlitInk& ink) {
     if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
     if (f.runs && !f.runs->built) build_runs(f);
-    const Mix m = mix_of(ink);
-    by_op(ink.op, [&](auto op) { upright<decltype(op)::value>(t, f, left, top, m); });
+    const Mix m = mix_of(ink, f.soft);
+    by_op(ink.op, f.soft, [&](auto op, auto soft) {
+        upright<decltype(op)::value, decltype(soft)::value>(t, f, left, top, m);
+    });
 }
 
 void blit_mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
@@ -253,8 +265,35 @@ void blit_mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double r
     if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
     if (f.runs && !f.runs->built) build_runs(f);
     if (!std::isfinite(rot) || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0.0 || sy == 0.0) return;
-    const Mix m = mix_of(ink);
-    by_op(ink.op, [&](auto op) { mapped<decltype(op)::value>(t, f, x, y, rot, sx, sy, m); });
+    const Mix m = mix_of(ink, f.soft);
+    by_op(ink.op, f.soft, [&](auto op, auto soft) {
+        mapped<decltype(op)::value, decltype(soft)::value>(t, f, x, y, rot, sx, sy, m);
+    });
+}
+
+void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const BlitInk& ink) {
+    if (!t.px || w <= 0 || h <= 0) return;
+    const int x0 = std::max(0, left), y0 = std::max(0, top);
+    const int x1 = static_cast<int>(std::min<int64_t>(t.w, int64_t{left} + w));
+    const int y1 = static_cast<int>(std::min<int64_t>(t.h, int64_t{top} + h));
+    if (x0 >= x1 || y0 >= y1) return;
+    // A mask fill is solid: the rectangle is opaque, whatever the alpha.
+    BlitInk k = ink;
+    if (k.op == BlitOp::blend && k.a == 255) k.op = BlitOp::none;
+    const Mix m = mix_of(k, false);
+    const uint32_t white = 0xFFFFFFFFu;
+    uint32_t solid = white & 0xFFFFFFu;
+    if (k.op == BlitOp::none) put<BlitOp::none, false>(solid, white, m);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = t.px + static_cast<size_t>(y) * t.pitch;
+        if (k.op == BlitOp::none) {
+            std::fill(row + x0, row + x1, solid);
+            continue;
+        }
+        by_op(k.op, false, [&](auto op, auto) {
+            for (int x = x0; x < x1; ++x) put<decltype(op)::value, false>(row[x], white, m);
+        });
+    }
 }
 
 }  // namespace zp
