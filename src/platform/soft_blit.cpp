@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform.hpp"
 
@@ -96,16 +101,66 @@ void build_runs(const BlitFrame& f) {
     fr.built = true;
 }
 
+#if defined(__SSE2__)
+// x / 255, truncated, for 0 <= x <= 65534 in each 16-bit lane.
+inline __m128i div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels (16-bit lanes b g r a b g r a) blended as put() blends them.
+// Without branches: a clear pixel's alpha weighs its colour to nothing, and
+// an opaque one's premultiplying by 255 changes nothing, so every pixel goes
+// through the same arithmetic with the same result.
+template <BlitOp op>
+inline __m128i mix2(__m128i s, __m128i d, __m128i tint, __m128i ink_a) {
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i a = div255(_mm_mullo_epi16(sa, ink_a));
+    const __m128i c = div255(_mm_mullo_epi16(div255(_mm_mullo_epi16(s, tint)), a));
+    if constexpr (op == BlitOp::blend)
+        return _mm_add_epi16(c, div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+    return _mm_add_epi16(c, d);  // add: packing saturates at 255
+}
+#endif
+
+// A row of source pixels onto the picture. Blend and add leave the picture
+// as it is under clear pixels by their arithmetic alone.
+template <BlitOp op, bool soft>
+void mix_span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (op == BlitOp::blend || op == BlitOp::add) {
+        const __m128i z = _mm_setzero_si128();
+        const __m128i tint = _mm_set_epi16(0, static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b),
+                                           0, static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b));
+        const __m128i ink_a = _mm_set1_epi16(static_cast<short>(m.a));
+        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            const __m128i lo = mix2<op>(_mm_unpacklo_epi8(s4, z), _mm_unpacklo_epi8(d4, z), tint, ink_a);
+            const __m128i hi = mix2<op>(_mm_unpackhi_epi8(s4, z), _mm_unpackhi_epi8(d4, z), tint, ink_a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+        }
+        for (; i < n; ++i) {
+            const __m128i s1 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src[i])), z);
+            const __m128i d1 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), z);
+            const __m128i r = _mm_packus_epi16(mix2<op>(s1, d1, tint, ink_a), z);
+            dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(r)) & 0xFFFFFFu;
+        }
+        return;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (skips_clear(op) && (src[i] >> 24) == 0) continue;
+        put<op, soft>(dst[i], src[i], m);
+    }
+}
+
 template <BlitOp op, bool soft>
 void span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
-    for (int i = 0; i < n; ++i) {
-        if (skips_clear(op) && (src[i] >> 24) == 0) continue;
-        if (m.copy) {
-            dst[i] = src[i] & 0xFFFFFFu;
-        } else {
-            put<op, soft>(dst[i], src[i], m);
-        }
-    }
+    if (!m.copy) return mix_span<op, soft>(dst, src, n, m);
+    for (int i = 0; i < n; ++i)
+        if (!skips_clear(op) || (src[i] >> 24) != 0) dst[i] = src[i] & 0xFFFFFFu;
 }
 
 template <BlitOp op, bool soft>
@@ -133,7 +188,7 @@ void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const M
                 // picture's unused top byte, which nothing reads.
                 std::memcpy(d, s, static_cast<size_t>(b - a) * sizeof(uint32_t));
             } else {
-                for (int j = 0; j < b - a; ++j) put<op, soft>(d[j], s[j], m);
+                mix_span<op, soft>(d, s, b - a, m);
             }
         }
     }
@@ -213,23 +268,90 @@ void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, d
     int64_t u0 = to_fixed(f.hx + (c * dx + s * dy) / sx);
     int64_t v0 = to_fixed(f.hy + (c * dy - s * dx) / sy);
     const int64_t step_u = au.step, step_v = av.step;
+    thread_local std::vector<uint32_t> row;
+    row.resize(static_cast<size_t>(x1 - x0 + 1));
     for (int py = y0; py <= y1; ++py, u0 += row_u, v0 += row_v) {
         // Only the pixels whose centre lands inside the box.
         int64_t lo = 0, hi = x1 - x0;
         narrow(u0, au, u_lo, u_hi, lo, hi);
         narrow(v0, av, v_lo, v_hi, lo, hi);
+        if (lo > hi) continue;
         int64_t u = u0 + lo * step_u, v = v0 + lo * step_v;
-        uint32_t* drow = t.px + static_cast<size_t>(py) * t.pitch + x0;
-        for (int64_t i = lo; i <= hi; ++i, u += step_u, v += step_v) {
-            const uint32_t src = f.argb[(v >> 16) * f.stride + (u >> 16)];
-            if (skips_clear(op) && (src >> 24) == 0) continue;
-            if (m.copy) {
-                drow[i] = src & 0xFFFFFFu;
-            } else {
-                put<op, soft>(drow[i], src, m);
-            }
-        }
+        const int n = static_cast<int>(hi - lo + 1);
+        for (int i = 0; i < n; ++i, u += step_u, v += step_v)
+            row[static_cast<size_t>(i)] = f.argb[(v >> 16) * f.stride + (u >> 16)];
+        span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0 + lo, row.data(), n, m);
     }
+}
+
+// Turns by whole quarters, at any scale: each screen column then maps to one
+// frame column (or row) and each screen row to one frame row (or column), so
+// the mapping is two small tables made once a draw, with the overlap test's
+// own arithmetic, and the inner loop only looks pixels up.
+template <BlitOp op, bool soft>
+void quarter(const BlitTarget& t, const BlitFrame& f, int x, int y, int q, double sx, double sy, const Mix& m) {
+    int bx0 = 0, by0 = 0, bx1 = f.w - 1, by1 = f.h - 1;
+    if (skips_clear(op) && f.runs) {
+        if (f.runs->x1 < f.runs->x0) return;
+        bx0 = f.runs->x0, by0 = f.runs->y0, bx1 = f.runs->x1, by1 = f.runs->y1;
+    }
+    // u = hx + (c dx + s dy) / sx, v = hy + (c dy - s dx) / sy at pixel centres.
+    const double c = q == 0 ? 1.0 : q == 2 ? -1.0 : 0.0;
+    const double s = q == 1 ? 1.0 : q == 3 ? -1.0 : 0.0;
+    const bool swap = q % 2 != 0;  // screen x walks the frame's rows
+    // Along a screen axis: the frame coordinate k(p) = h + sign * (p + 0.5 - at) / scale.
+    struct Walk {
+        double h, sign, at, scale;
+        int lo, hi;  // frame limits, inclusive
+    };
+    const Walk wx = swap ? Walk{static_cast<double>(f.hy), -s, static_cast<double>(x), sy, by0, by1}
+                         : Walk{static_cast<double>(f.hx), c, static_cast<double>(x), sx, bx0, bx1};
+    const Walk wy = swap ? Walk{static_cast<double>(f.hx), s, static_cast<double>(y), sx, bx0, bx1}
+                         : Walk{static_cast<double>(f.hy), c, static_cast<double>(y), sy, by0, by1};
+    // The screen span whose centres land inside [lo, hi + 1), and the frame
+    // index of each of its pixels.
+    thread_local std::vector<int32_t> cols, rows;
+    auto span_of = [](const Walk& w, int limit, std::vector<int32_t>& out, int& p0, int& p1) {
+        const double e0 = w.at + (w.lo - w.h) * w.sign * w.scale, e1 = w.at + (w.hi + 1 - w.h) * w.sign * w.scale;
+        const double lo = std::max(std::min(e0, e1) - 2.0, -1.0), hi = std::min(std::max(e0, e1) + 2.0, limit + 1.0);
+        p0 = std::max(0, static_cast<int>(std::floor(lo)));
+        p1 = std::min(limit - 1, static_cast<int>(std::ceil(hi)));
+        out.clear();
+        int first = -1, last = -2;
+        for (int p = p0; p <= p1; ++p) {
+            const double k = w.h + w.sign * (p + 0.5 - w.at) / w.scale;
+            if (!(k >= w.lo && k < w.hi + 1.0)) continue;
+            if (first < 0) first = p;
+            last = p;
+            out.resize(static_cast<size_t>(p - first + 1));
+            out.back() = static_cast<int32_t>(k);
+        }
+        p0 = first, p1 = last;
+    };
+    int x0, x1, y0, y1;
+    span_of(wx, t.w, cols, x0, x1);
+    if (x0 > x1) return;
+    span_of(wy, t.h, rows, y0, y1);
+    if (y0 > y1) return;
+    // Frame offsets: a column index steps one pixel, a row index one stride.
+    const int32_t col_step = swap ? f.stride : 1, row_step = swap ? 1 : f.stride;
+    for (int32_t& k : cols) k *= col_step;
+    const int n = x1 - x0 + 1;
+    thread_local std::vector<uint32_t> row;
+    row.resize(static_cast<size_t>(n));
+    for (int py = y0; py <= y1; ++py) {
+        const uint32_t* src = f.argb + static_cast<ptrdiff_t>(rows[static_cast<size_t>(py - y0)]) * row_step;
+        for (int i = 0; i < n; ++i) row[static_cast<size_t>(i)] = src[cols[static_cast<size_t>(i)]];
+        span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0, row.data(), n, m);
+    }
+}
+
+// Rotation a whole number of quarter turns: 0..3, else -1.
+int quarter_of(double rot) {
+    double r = std::fmod(rot, 360.0);
+    if (r < 0.0) r += 360.0;
+    if (r == 0.0 || r == 90.0 || r == 180.0 || r == 270.0) return static_cast<int>(r) / 90;
+    return -1;
 }
 
 template <class Fn>
@@ -266,8 +388,13 @@ void blit_mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double r
     if (f.runs && !f.runs->built) build_runs(f);
     if (!std::isfinite(rot) || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0.0 || sy == 0.0) return;
     const Mix m = mix_of(ink, f.soft);
+    const int q = quarter_of(rot);
     by_op(ink.op, f.soft, [&](auto op, auto soft) {
-        mapped<decltype(op)::value, decltype(soft)::value>(t, f, x, y, rot, sx, sy, m);
+        if (q >= 0) {
+            quarter<decltype(op)::value, decltype(soft)::value>(t, f, x, y, q, sx, sy, m);
+        } else {
+            mapped<decltype(op)::value, decltype(soft)::value>(t, f, x, y, rot, sx, sy, m);
+        }
     });
 }
 
@@ -284,15 +411,15 @@ void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const Bl
     const uint32_t white = 0xFFFFFFFFu;
     uint32_t solid = white & 0xFFFFFFu;
     if (k.op == BlitOp::none) put<BlitOp::none, false>(solid, white, m);
+    thread_local std::vector<uint32_t> ones;
+    ones.assign(static_cast<size_t>(x1 - x0), white);
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = t.px + static_cast<size_t>(y) * t.pitch;
         if (k.op == BlitOp::none) {
             std::fill(row + x0, row + x1, solid);
             continue;
         }
-        by_op(k.op, false, [&](auto op, auto) {
-            for (int x = x0; x < x1; ++x) put<decltype(op)::value, false>(row[x], white, m);
-        });
+        by_op(k.op, false, [&](auto op, auto) { mix_span<decltype(op)::value, false>(row + x0, ones.data(), x1 - x0, m); });
     }
 }
 
