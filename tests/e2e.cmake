@@ -1,5 +1,5 @@
 # End-to-end runs of the real program under Xvfb (see tests/e2e/e2e.py).
-foreach(case window fullscreen editor close)
+foreach(case window fullscreen editor close picture)
   add_test(NAME e2e_${case}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/e2e/e2e.py ${case} $<TARGET_FILE:zantiple>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
