@@ -199,7 +199,14 @@ bool Platform::Impl::open_screen(GraphicsMode m, int w, int h) {
     window = SDL_CreateWindow(title.c_str(), at.x, at.y, at.w, at.h,
                               (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_SHOWN);
     if (!window) return false;
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // A window shows the picture at its own size: SDL's software renderer
+    // copies it into the window's shared-memory framebuffer for a few
+    // percent of a core, where a GL context (Mesa rasterises on the
+    // processor where there is no graphics card) costs a quarter of one.
+    // Full screen scales the picture, which a graphics card does for free.
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
+    if (!full) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, full ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return false;
     if (full) SDL_RenderSetLogicalSize(renderer, w, h);  // letterboxed, pointer in picture pixels
