@@ -310,28 +310,40 @@ void quarter(const BlitTarget& t, const BlitFrame& f, int x, int y, int q, doubl
                          : Walk{static_cast<double>(f.hy), c, static_cast<double>(y), sy, by0, by1};
     // The screen span whose centres land inside [lo, hi + 1), and the frame
     // index of each of its pixels.
-    thread_local std::vector<int32_t> cols, rows;
-    auto span_of = [](const Walk& w, int limit, std::vector<int32_t>& out, int& p0, int& p1) {
-        const double e0 = w.at + (w.lo - w.h) * w.sign * w.scale, e1 = w.at + (w.hi + 1 - w.h) * w.sign * w.scale;
+    // Glyphs grown or shrunk are filtered: their coverage is read between
+    // texels (an atlas keeps a clear texel around each glyph to read).
+    const bool filter = soft && !(sx == 1.0 && sy == 1.0);
+    thread_local std::vector<int32_t> cols, rows, col_frac, row_frac;
+    auto span_of = [filter](const Walk& w, int limit, std::vector<int32_t>& out, std::vector<int32_t>& frac, int& p0,
+                            int& p1) {
+        const double grow = filter ? 0.5 : 0.0;
+        const double e0 = w.at + (w.lo - grow - w.h) * w.sign * w.scale;
+        const double e1 = w.at + (w.hi + 1 + grow - w.h) * w.sign * w.scale;
         const double lo = std::max(std::min(e0, e1) - 2.0, -1.0), hi = std::min(std::max(e0, e1) + 2.0, limit + 1.0);
         p0 = std::max(0, static_cast<int>(std::floor(lo)));
         p1 = std::min(limit - 1, static_cast<int>(std::ceil(hi)));
         out.clear();
+        frac.clear();
         int first = -1, last = -2;
         for (int p = p0; p <= p1; ++p) {
             const double k = w.h + w.sign * (p + 0.5 - w.at) / w.scale;
-            if (!(k >= w.lo && k < w.hi + 1.0)) continue;
+            if (!(k >= w.lo - grow && k < w.hi + 1.0 + grow)) continue;
             if (first < 0) first = p;
             last = p;
-            out.resize(static_cast<size_t>(p - first + 1));
-            out.back() = static_cast<int32_t>(k);
+            if (filter) {
+                const double at = std::floor(k - 0.5);
+                out.push_back(static_cast<int32_t>(at));
+                frac.push_back(static_cast<int32_t>((k - 0.5 - at) * 256.0));
+            } else {
+                out.push_back(static_cast<int32_t>(k));
+            }
         }
         p0 = first, p1 = last;
     };
     int x0, x1, y0, y1;
-    span_of(wx, t.w, cols, x0, x1);
+    span_of(wx, t.w, cols, col_frac, x0, x1);
     if (x0 > x1) return;
-    span_of(wy, t.h, rows, y0, y1);
+    span_of(wy, t.h, rows, row_frac, y0, y1);
     if (y0 > y1) return;
     // Frame offsets: a column index steps one pixel, a row index one stride.
     const int32_t col_step = swap ? f.stride : 1, row_step = swap ? 1 : f.stride;
@@ -340,8 +352,20 @@ void quarter(const BlitTarget& t, const BlitFrame& f, int x, int y, int q, doubl
     thread_local std::vector<uint32_t> row;
     row.resize(static_cast<size_t>(n));
     for (int py = y0; py <= y1; ++py) {
-        const uint32_t* src = f.argb + static_cast<ptrdiff_t>(rows[static_cast<size_t>(py - y0)]) * row_step;
-        for (int i = 0; i < n; ++i) row[static_cast<size_t>(i)] = src[cols[static_cast<size_t>(i)]];
+        const size_t r = static_cast<size_t>(py - y0);
+        const uint32_t* src = f.argb + static_cast<ptrdiff_t>(rows[r]) * row_step;
+        if (filter) {
+            const uint32_t fy = static_cast<uint32_t>(row_frac[r]);
+            for (int i = 0; i < n; ++i) {
+                const uint32_t* p = src + cols[static_cast<size_t>(i)];
+                const uint32_t fx = static_cast<uint32_t>(col_frac[static_cast<size_t>(i)]);
+                const uint32_t top = (p[0] >> 24) * (256 - fx) + (p[col_step] >> 24) * fx;
+                const uint32_t bottom = (p[row_step] >> 24) * (256 - fx) + (p[row_step + col_step] >> 24) * fx;
+                row[static_cast<size_t>(i)] = ((top * (256 - fy) + bottom * fy) >> 16) << 24 | 0xFFFFFFu;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) row[static_cast<size_t>(i)] = src[cols[static_cast<size_t>(i)]];
+        }
         span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0, row.data(), n, m);
     }
 }

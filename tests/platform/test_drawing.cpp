@@ -304,6 +304,7 @@ TEST_F(Offscreen, text_in_the_display_font) {
     EXPECT_GE(x0, 100);
     EXPECT_LE(x1, 100 + 5 * 18);
     EXPECT_GT(levels, 3);  // anti-aliased edges
+    const int plain_levels = levels;
     pf.clear();
     state(zp::blend_mask, 1);
     pf.draw_text("HELLO", 100, 100);
@@ -315,6 +316,7 @@ TEST_F(Offscreen, text_in_the_display_font) {
     int sx0, sx1;
     extent(pf.read_back(), sx0, sx1, levels);
     EXPECT_GT(sx1 - sx0, (x1 - x0) * 3 / 2);
+    EXPECT_GT(levels, plain_levels * 3 / 2);  // filtered: levels between the glyphs' own
 
     pf.set_font(-1);  // no font: nothing drawn, nothing measured
     EXPECT_EQ(pf.text_width("abc"), 0);
