@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/impl.hpp"
 
@@ -39,6 +40,16 @@ bool unseen_video_driver() {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!chosen || (asked && *asked)) return false;
     return SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0;
+}
+// GL from Mesa's rasterisers that run on the processor; the renderer's
+// context is current just after it is made.
+bool gl_on_processor(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = get ? reinterpret_cast<const char*>(get(0x1F01)) : nullptr;  // GL_RENDERER
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software Rasterizer"));
 }
 }  // namespace
 
@@ -201,12 +212,18 @@ bool Platform::Impl::open_screen(GraphicsMode m, int w, int h) {
     if (!window) return false;
     // A window shows the picture at its own size: SDL's software renderer
     // copies it into the window's shared-memory framebuffer for a few
-    // percent of a core, where a GL context (Mesa rasterises on the
-    // processor where there is no graphics card) costs a quarter of one.
-    // Full screen scales the picture, which a graphics card does for free.
-    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
-    if (!full) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // percent of a core, where a GL context costs a quarter of one when Mesa
+    // rasterises on the processor (no graphics card). Full screen scales the
+    // picture, which a graphics card does for free, so it keeps GL unless
+    // GL too runs on the processor. SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION still choose.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, full ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer && full && !(asked && *asked) && gl_on_processor(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return false;
     if (full) SDL_RenderSetLogicalSize(renderer, w, h);  // letterboxed, pointer in picture pixels
@@ -265,7 +282,12 @@ void Platform::clear() {
     if (!m.surface) return;
     const uint32_t c = (uint32_t{m.clear_rgb[0]} << 16) | (uint32_t{m.clear_rgb[1]} << 8) | m.clear_rgb[2];
     const BlitTarget t = m.target();
-    for (int y = 0; y < t.h; ++y) std::fill_n(t.px + static_cast<size_t>(y) * t.pitch, t.w, c);
+    if (c == 0) {  // the game's clear colour: one memset
+        std::memset(t.px, 0, static_cast<size_t>(t.h) * t.pitch * sizeof(uint32_t));
+        return;
+    }
+    std::fill_n(t.px, t.w, c);
+    for (int y = 1; y < t.h; ++y) std::memcpy(t.px + static_cast<size_t>(y) * t.pitch, t.px, t.w * sizeof(uint32_t));
 }
 
 // The picture goes up and is copied into the window before the wait, so
