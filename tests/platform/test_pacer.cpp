@@ -18,7 +18,9 @@ public:
     uint64_t late = 60'000;  // a sleep wakes this long after its time (timer slack)
     int reads = 0, sleeps = 0;
     uint64_t now() override {
-        ++reads;
+        // Reading the clock over and over lets time pass, so a busy wait ends
+        // (and shows in the count) instead of hanging the test.
+        if (++reads > 2) t += 1'000;
         return t;
     }
     uint64_t per_second() const override { return second; }
