@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/platform.hpp"
 
@@ -122,11 +125,56 @@ inline __m128i mix2(__m128i s, __m128i d, __m128i tint, __m128i ink_a) {
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same eight pixels at a time where the processor has AVX2 (most since
+// 2013); returns how many it did, a multiple of eight.
+#define ZP_AVX2 __attribute__((target("avx2")))
+ZP_AVX2 inline __m256i div255(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <BlitOp op>
+ZP_AVX2 inline __m256i mix2(__m256i s, __m256i d, __m256i tint, __m256i ink_a) {
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i a = div255(_mm256_mullo_epi16(sa, ink_a));
+    const __m256i c = div255(_mm256_mullo_epi16(div255(_mm256_mullo_epi16(s, tint)), a));
+    if constexpr (op == BlitOp::blend)
+        return _mm256_add_epi16(c, div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+    return _mm256_add_epi16(c, d);
+}
+
+template <BlitOp op>
+ZP_AVX2 int mix_span_avx2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+    const __m256i z = _mm256_setzero_si256();
+    const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), b = static_cast<short>(m.b);
+    const __m256i tint = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
+    const __m256i ink_a = _mm256_set1_epi16(static_cast<short>(m.a));
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        // Unpacking and packing both work within 128-bit lanes: the order holds.
+        const __m256i lo = mix2<op>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, ink_a);
+        const __m256i hi = mix2<op>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, ink_a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
+    }
+    return i;
+}
+
+const bool has_avx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // A row of source pixels onto the picture. Blend and add leave the picture
 // as it is under clear pixels by their arithmetic alone.
 template <BlitOp op, bool soft>
 void mix_span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (op == BlitOp::blend || op == BlitOp::add) {
+        if (has_avx2 && n >= 8) i = mix_span_avx2<op>(dst, src, n, m);
+    }
+#endif
 #if defined(__SSE2__)
     if constexpr (op == BlitOp::blend || op == BlitOp::add) {
         const __m128i z = _mm_setzero_si128();

@@ -116,12 +116,12 @@ uint32_t sdl_pixel(uint32_t src, uint32_t dst, int blend, const int ink[3], int 
 }
 
 TEST_F(Offscreen, blending_keeps_sdl_arithmetic_to_the_level) {
-    // Rows of 7 pixels (whole groups of four and a tail) with clear ones
+    // Rows of 15 pixels with clear ones
     // among them, over a background of every colour, upright and turned.
     std::mt19937 gen(19);
     std::uniform_int_distribution<uint32_t> any(0, 0xFFFFFF);
     std::uniform_int_distribution<int> level(0, 255);
-    const int w = 7, h = 3;
+    const int w = 15, h = 3;  // eight, four and three: every width the blending loops take
     for (int round = 0; round < 60; ++round) {
         std::vector<uint32_t> src(w * h), under(w * h);
         for (uint32_t& c : src) c = gen() % 4 == 0 ? 0u : any(gen) | 1u;
