@@ -157,7 +157,7 @@ void Platform::draw_text(std::string_view text, float x, float y) {
             if (plain) {
                 blit_upright(t, frame, ix + ox, iy + oy, k);
             } else {
-                blit_mapped(t, frame, ix, iy, m.rot, m.sx, m.sy, k);
+                blit_mapped(t, frame, x, y, m.rot, m.sx, m.sy, k);  // not snapped: centred text keeps its place
             }
         }
         pen += g->advance;

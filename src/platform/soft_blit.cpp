@@ -281,7 +281,7 @@ void narrow(int64_t a0, const Axis& ax, int64_t lim0, int64_t lim1, int64_t& lo,
 }
 
 template <BlitOp op, bool soft>
-void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
+void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
             const Mix& m) {
     const double c = cos_deg(rot), s = sin_deg(rot);
     // Blend and add need only the frame's opaque box; the others the whole frame.
@@ -337,7 +337,7 @@ void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, d
 // the mapping is two small tables made once a draw, with the overlap test's
 // own arithmetic, and the inner loop only looks pixels up.
 template <BlitOp op, bool soft>
-void quarter(const BlitTarget& t, const BlitFrame& f, int x, int y, int q, double sx, double sy, const Mix& m) {
+void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q, double sx, double sy, const Mix& m) {
     int bx0 = 0, by0 = 0, bx1 = f.w - 1, by1 = f.h - 1;
     if (skips_clear(op) && f.runs) {
         if (f.runs->x1 < f.runs->x0) return;
@@ -454,11 +454,12 @@ void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, co
     });
 }
 
-void blit_mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
+void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
                  const BlitInk& ink) {
     if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
     if (f.runs && !f.runs->built) build_runs(f);
     if (!std::isfinite(rot) || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0.0 || sy == 0.0) return;
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
     const Mix m = mix_of(ink, f.soft);
     const int q = quarter_of(rot);
     by_op(ink.op, f.soft, [&](auto op, auto soft) {

@@ -55,8 +55,9 @@ struct BlitInk {
 // The frame upright at scale 1 with its top-left corner at (left, top).
 void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const BlitInk& ink);
 // The frame with its handle at (x, y), turned `rot` degrees clockwise and
-// scaled (sx, sy) about the handle; sx and sy finite and non-zero.
-void blit_mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
+// scaled (sx, sy) about the handle; sx and sy finite and non-zero. Images are
+// placed at whole points; a scaled line of text keeps its fraction.
+void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
                  const BlitInk& ink);
 // The rectangle of w x h pixels at (left, top) in the ink's colour; mask
 // and solid fill it opaque, the others blend as a frame's pixels would.
