@@ -2,7 +2,7 @@
 """End-to-end runs of the real program in a real X server (Xvfb), driven by
 real input events (xdotool) and checked on screenshots (ImageMagick's import).
 
-    e2e.py CASE PROGRAM      CASE: window | fullscreen | editor | close | picture
+    e2e.py CASE PROGRAM      CASE: window | fullscreen | editor | close
 
 Each case starts its own Xvfb on a free display, copies the program with its
 data folder into a fresh folder, plays through and stops everything again.
@@ -431,7 +431,9 @@ def case_picture(s):
 
 
 CASES = {"window": case_window, "fullscreen": case_fullscreen, "editor": case_editor, "close": case_close}
-CASES["picture"] = case_picture
+
+
+CASES["picture"] = case_picture  # the window shows the headless picture
 
 
 def main():
