@@ -353,29 +353,6 @@ def close_window(s, win):
     d.close()
 
 
-def case_close(s):
-    # From a game ...
-    s.start_program()
-    win, ox, oy = open_game_window(s)
-    skip_logo_to_menu(s, win, ox, oy)
-    s.click(win, 310, 168)
-    time.sleep(0.4)
-    s.click(win, 450, 20)
-    time.sleep(0.5)
-    close_window(s, win)
-    rc = s.wait_exit(5)
-    check(rc == 0, f"closing from a game: exit status {rc}")
-    # ... and from the editor.
-    s.start_program()
-    win, ox, oy = open_game_window(s)
-    skip_logo_to_menu(s, win, ox, oy)
-    s.click(win, 310, 208)
-    time.sleep(0.5)
-    close_window(s, win)
-    rc = s.wait_exit(5)
-    check(rc == 0, f"closing from the editor: exit status {rc}")
-
-
 def headless_pictures(s, script_lines, frames, out_dir):
     """Pictures of the given frames from zantiple-headless (built beside the
     program), driven by the script lines, as {frame: RGB image}."""
@@ -430,10 +407,30 @@ def case_picture(s):
     check(rc == 0, f"exit status {rc}")
 
 
+def case_close(s):
+    # From a game ...
+    s.start_program()
+    win, ox, oy = open_game_window(s)
+    skip_logo_to_menu(s, win, ox, oy)
+    s.click(win, 310, 168)
+    time.sleep(0.4)
+    s.click(win, 450, 20)
+    time.sleep(0.5)
+    close_window(s, win)
+    rc = s.wait_exit(5)
+    check(rc == 0, f"closing from a game: exit status {rc}")
+    # ... and from the editor.
+    s.start_program()
+    win, ox, oy = open_game_window(s)
+    skip_logo_to_menu(s, win, ox, oy)
+    s.click(win, 310, 208)
+    time.sleep(0.5)
+    close_window(s, win)
+    rc = s.wait_exit(5)
+    check(rc == 0, f"closing from the editor: exit status {rc}")
+
+
 CASES = {"window": case_window, "fullscreen": case_fullscreen, "editor": case_editor, "close": case_close}
-
-
-CASES["picture"] = case_picture  # the window shows the headless picture
 
 
 def main():
@@ -455,6 +452,9 @@ def main():
     shutil.rmtree(shots, ignore_errors=True)
     print(f"e2e {case}: passed")
     return 0
+
+
+CASES["picture"] = case_picture  # the window shows the headless picture
 
 
 if __name__ == "__main__":
