@@ -356,6 +356,7 @@ def close_window(s, win):
 def headless_pictures(s, script_lines, frames, out_dir):
     """Pictures of the given frames from zantiple-headless (built beside the
     program), driven by the script lines, as {frame: RGB image}."""
+    from PIL import Image
     runner = os.path.join(os.path.dirname(os.path.abspath(s.program)), "zantiple-headless")
     lines = list(script_lines)
     for f in frames:
