@@ -362,8 +362,8 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
     // texels (an atlas keeps a clear texel around each glyph to read).
     const bool filter = soft && !(sx == 1.0 && sy == 1.0);
     thread_local std::vector<int32_t> cols, rows, col_frac, row_frac;
-    auto span_of = [filter](const Walk& w, int limit, std::vector<int32_t>& out, std::vector<int32_t>& frac, int& p0,
-                            int& p1) {
+    auto span_of = [](const Walk& w, bool filter, int limit, std::vector<int32_t>& out, std::vector<int32_t>& frac,
+                      int& p0, int& p1) {
         const double grow = filter ? 0.5 : 0.0;
         const double e0 = w.at + (w.lo - grow - w.h) * w.sign * w.scale;
         const double e1 = w.at + (w.hi + 1 + grow - w.h) * w.sign * w.scale;
@@ -389,9 +389,9 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
         p0 = first, p1 = last;
     };
     int x0, x1, y0, y1;
-    span_of(wx, t.w, cols, col_frac, x0, x1);
+    span_of(wx, filter, t.w, cols, col_frac, x0, x1);
     if (x0 > x1) return;
-    span_of(wy, t.h, rows, row_frac, y0, y1);
+    span_of(wy, filter, t.h, rows, row_frac, y0, y1);
     if (y0 > y1) return;
     // Frame offsets: a column index steps one pixel, a row index one stride.
     const int32_t col_step = swap ? f.stride : 1, row_step = swap ? 1 : f.stride;
