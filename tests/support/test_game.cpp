@@ -60,6 +60,21 @@ std::unique_ptr<TestGame> make_headless(const Options& opt) {
     return std::make_unique<TestGame>(opt);
 }
 
+bool shows(Platform& pf, const Picture& pic, const std::function<void()>& draw) {
+    pf.clear();
+    draw();
+    const Picture alone = pf.read_back();
+    int drawn = 0;
+    for (int y = 0; y < alone.h; ++y) {
+        for (int x = 0; x < alone.w; ++x) {
+            if (alone.at(x, y) == 0) continue;
+            ++drawn;
+            if (pic.at(x, y) != alone.at(x, y)) return false;
+        }
+    }
+    return drawn > 0;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (fs::temp_directory_path() / "zantiple-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -74,6 +75,11 @@ private:
 };
 
 std::unique_ptr<TestGame> make_headless(const Options& opt = {});
+
+// Whether `pic` holds, pixel for pixel, all that `draw` puts on a cleared
+// picture (black there counts as nothing drawn); false when it draws nothing.
+// Leaves that drawing in the platform's picture.
+bool shows(Platform& pf, const Picture& pic, const std::function<void()>& draw);
 
 // A fresh, empty folder removed again with everything in it.
 class TempDir {
