@@ -205,6 +205,22 @@ TEST_F(board_select_test, joystick_button_0_clicks_when_the_mouse_has_none) {
     EXPECT_EQ(g.board_number, 6);
 }
 
+// The side panels draw the pointer here, over themselves.
+TEST_F(board_select_test, the_pointer_lies_over_the_side_panels) {
+    for (const int x : {30, 590}) {
+        SCOPED_TRACE(x);
+        open(1);
+        tg->move(x, 430);  // on the power panel
+        frame();
+        const Picture pic = tg->picture();
+        EXPECT_TRUE(test::shows(g.pf, pic, [&] {
+            g.pf.set_color(255, 255, 255);
+            g.qldraw.sip(blend_mask, 1.0f, 0.0f, 1.0f, 1.0f);
+            g.pf.draw_image(g.pointer_image, static_cast<float>(x), 430, 0);
+        }));
+    }
+}
+
 // Number and board are drawn before the click acts; the next frame shows
 // the new board.
 TEST_F(board_select_test, click_frame_still_shows_the_old_board) {

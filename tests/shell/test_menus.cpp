@@ -3,6 +3,7 @@
 // samples, the option cycles and "exit game".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -100,6 +101,62 @@ TEST_F(menus_test, greyed_pause_items_do_nothing) {
     EXPECT_EQ(g.pf.mouse_y(), 168);
     EXPECT_EQ(g.players[0].tstatus, 2);
     EXPECT_EQ(g.players[1].bstatus, 0);
+}
+
+// The greenest ink of an item's label, the pointer's box left out.
+int greenest(const Picture& pic, int item, int px, int py) {
+    int best = 0;
+    for (int y = item_y(item) - 14; y <= item_y(item) + 14; ++y) {
+        for (int x = 100; x < 540; ++x) {
+            if (x >= px && x < px + 20 && y >= py && y < py + 20) continue;
+            best = std::max(best, static_cast<int>((pic.at(x, y) >> 8) & 0xff));
+        }
+    }
+    return best;
+}
+
+// A hovered item lights up, but the greyed items of the pause menu stay grey.
+TEST_F(menus_test, hovered_items_light_up_but_greyed_ones_stay_grey) {
+    const struct {
+        bool pause;
+        int item;
+        bool lit;
+    } cases[] = {{false, 2, true}, {true, 2, false}, {true, 1, false}, {true, 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pause ? "pause menu" : "main menu") << ", item " << c.item);
+        if (c.pause && g.game_state != state_pause) pause_a_game();
+        tg->move(150, item_y(c.item));
+        frame();
+        const int green = greenest(tg->picture(), c.item, 150, item_y(c.item));
+        if (c.lit) {
+            EXPECT_GT(green, 200);
+        } else {
+            EXPECT_LE(green, 100);
+            EXPECT_GT(green, 50) << "the label is drawn";
+        }
+    }
+}
+
+// The menus draw the pointer where it stood before this frame's stick move.
+TEST_F(menus_test, the_pointer_picture_lags_the_stick_by_one_frame) {
+    auto pointer_at = [&](const Picture& pic, int x, int y) {
+        return test::shows(g.pf, pic, [&] {
+            g.pf.set_color(255, 255, 255);
+            g.qldraw.sip(blend_mask, 1.0f, 0.0f, 1.0f, 1.0f);
+            g.pf.draw_image(g.pointer_image, static_cast<float>(x), static_cast<float>(y), 0);
+        });
+    };
+    tg->move(200, 300);
+    tg->joy_axes(1.0f, 0.0f);
+    frame();
+    tg->joy_axes(0.0f, 0.0f);
+    EXPECT_EQ(g.pf.mouse_x(), 204);
+    Picture pic = tg->picture();
+    EXPECT_TRUE(pointer_at(pic, 200, 300));
+    EXPECT_FALSE(pointer_at(pic, 204, 300));
+    frame();
+    pic = tg->picture();
+    EXPECT_TRUE(pointer_at(pic, 204, 300));
 }
 
 TEST_F(menus_test, sound_volume_steps_from_max_to_off_silently_then_10_percent) {
