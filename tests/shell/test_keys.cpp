@@ -135,6 +135,29 @@ TEST_F(keys_test, escape_backs_out_one_level_and_forgets_a_click_made_meanwhile)
     }
 }
 
+// Resuming by Space forgets the mouse too: a click made while that frame is
+// shown marks no card; the pointer and the credits line stay as they were.
+TEST_F(keys_test, space_resumes_and_forgets_a_click_made_meanwhile) {
+    start_game();
+    tg->press(key_space);
+    tg->step();
+    ASSERT_EQ(g.game_state, state_pause);
+    tg->move(40, 20);  // on green's first card
+    tg->step(3);
+    const int credits = g.credits_scroll_x;
+    tg->press(key_space);
+    draw_background(g);
+    run_screen(g);
+    draw_hud(g);
+    tg->click(mouse_left, 40, 20);
+    check_keys(g);
+    EXPECT_EQ(g.game_state, state_game);
+    EXPECT_EQ(g.credits_scroll_x, credits - 2);
+    EXPECT_EQ(g.pf.mouse_x(), 40);
+    tg->step();
+    EXPECT_EQ(g.players[0].promset[0], 0);
+}
+
 TEST_F(keys_test, escape_and_space_in_one_frame_only_pause) {
     start_game();
     tg->press(key_escape);

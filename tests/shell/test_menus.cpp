@@ -78,6 +78,20 @@ TEST_F(menus_test, click_outside_the_items_discards_pending_hits) {
     g.quit_requested = 0;
     EXPECT_EQ(click(149), sounds{g.snd_slctboard.get()});
     EXPECT_EQ(g.game_state, state_board_select);
+    EXPECT_EQ(g.pf.mouse_x(), 435) << "onto the bar's start";
+    EXPECT_EQ(g.pf.mouse_y(), 25);
+}
+
+TEST_F(menus_test, joystick_button_0_clicks_when_the_mouse_has_none) {
+    tg->move(320, item_y(2));
+    tg->joy_button(0);
+    EXPECT_EQ(frame(), sounds{g.snd_runproms.get()});
+    EXPECT_EQ(g.board_kind, 1);
+    pause_a_game();
+    tg->move(320, item_y(0));
+    tg->joy_button(0);
+    frame();
+    EXPECT_EQ(g.game_state, state_game);
 }
 
 TEST_F(menus_test, greyed_pause_items_do_nothing) {
@@ -91,6 +105,8 @@ TEST_F(menus_test, greyed_pause_items_do_nothing) {
         EXPECT_EQ(g.player_mode, mode);
     }
     // The items that act in the pause menu.
+    EXPECT_EQ(click(item_y(4)), sounds{g.snd_runproms.get()});
+    EXPECT_EQ(g.volume_labels[g.sound_level], "Off");
     EXPECT_EQ(click(item_y(0)), sounds{g.snd_runproms.get()});
     EXPECT_EQ(g.game_state, state_game);
     tg->press(key_escape);
@@ -103,36 +119,44 @@ TEST_F(menus_test, greyed_pause_items_do_nothing) {
     EXPECT_EQ(g.players[1].bstatus, 0);
 }
 
-// The greenest ink of an item's label, the pointer's box left out.
-int greenest(const Picture& pic, int item, int px, int py) {
-    int best = 0;
-    for (int y = item_y(item) - 14; y <= item_y(item) + 14; ++y) {
-        for (int x = 100; x < 540; ++x) {
-            if (x >= px && x < px + 20 && y >= py && y < py + 20) continue;
-            best = std::max(best, static_cast<int>((pic.at(x, y) >> 8) & 0xff));
-        }
-    }
-    return best;
-}
-
-// A hovered item lights up, but the greyed items of the pause menu stay grey.
-TEST_F(menus_test, hovered_items_light_up_but_greyed_ones_stay_grey) {
+// The title and the seven labels, each as it would be drawn alone: grown
+// and lit when hovered, the pause menu's items 1 to 3 grey even then.
+TEST_F(menus_test, title_and_labels_as_drawn) {
+    const char* main_labels[7] = {"start game",        "board Editor",      "board: Standard",
+                                  "players: 2-versus", "sound volume: Max", "music volume: Max",
+                                  "exit game"};
+    const char* pause_labels[7] = {"Resume Game",       "board Editor",      "board: Standard",
+                                   "players: 2-versus", "sound volume: Max", "music volume: Max",
+                                   "Quit Current Game"};
     const struct {
         bool pause;
-        int item;
-        bool lit;
-    } cases[] = {{false, 2, true}, {true, 2, false}, {true, 1, false}, {true, 4, true}};
+        int hovered;  // -1: none
+    } cases[] = {{false, 0}, {false, -1}, {true, 2}, {true, 6}, {true, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.pause ? "pause menu" : "main menu") << ", item " << c.item);
+        SCOPED_TRACE(testing::Message() << (c.pause ? "pause menu" : "main menu") << ", item " << c.hovered);
         if (c.pause && g.game_state != state_pause) pause_a_game();
-        tg->move(150, item_y(c.item));
+        tg->move(560, c.hovered < 0 ? 100 : item_y(c.hovered));  // clear of every label
         frame();
-        const int green = greenest(tg->picture(), c.item, 150, item_y(c.item));
-        if (c.lit) {
-            EXPECT_GT(green, 200);
-        } else {
-            EXPECT_LE(green, 100);
-            EXPECT_GT(green, 50) << "the label is drawn";
+        const Picture pic = tg->picture();
+        EXPECT_TRUE(test::shows(g.pf, pic, [&] {
+            g.pf.set_color(180, 180, 180);
+            g.qldraw.sip(blend_mask, 1.0f, 0.0f, 1.0f, 1.0f);
+            g.pf.draw_image(g.title_image, 320, 80, 0);
+        })) << "the title";
+        for (int i = 0; i < 7; ++i) {
+            const char* label = (c.pause ? pause_labels : main_labels)[i];
+            const bool hot = i == c.hovered;
+            EXPECT_TRUE(test::shows(g.pf, pic, [&] {
+                if (c.pause && i >= 1 && i <= 3) {
+                    g.pf.set_color(100, 100, 150);
+                } else if (hot) {
+                    g.pf.set_color(100, 255, 100);
+                } else {
+                    g.pf.set_color(10, 200, 10);
+                }
+                g.qldraw.sip(blend_alpha, 1.0f, 0.0f, hot ? 1.2f : 1.0f, hot ? 1.2f : 1.0f);
+                g.qldraw.t3d(label, 320, static_cast<float>(item_y(i)), 0, 1);
+            })) << label;
         }
     }
 }

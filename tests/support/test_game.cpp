@@ -75,6 +75,26 @@ bool shows(Platform& pf, const Picture& pic, const std::function<void()>& draw) 
     return drawn > 0;
 }
 
+std::vector<bool> inked_cells(const Picture& pic, int x, int y, int cells,
+                              const std::function<bool(int x, int y, uint32_t px)>& is_ink) {
+    std::vector<bool> out(static_cast<size_t>(cells), false);
+    for (int k = 0; k < cells; ++k) {
+        for (int py = y; py < y + 24 && py < pic.h; ++py) {
+            for (int px = x + 18 * k; px < x + 18 * (k + 1) && px < pic.w; ++px) {
+                if (is_ink(px, py, pic.at(px, py))) out[static_cast<size_t>(k)] = true;
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<bool> cells_of(const std::string& label) {
+    std::vector<bool> out;
+    for (char c : label) out.push_back(c != ' ');
+    out.push_back(false);
+    return out;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (fs::temp_directory_path() / "zantiple-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder");
