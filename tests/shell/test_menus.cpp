@@ -119,22 +119,35 @@ TEST_F(menus_test, greyed_pause_items_do_nothing) {
     EXPECT_EQ(g.players[1].bstatus, 0);
 }
 
-// The title and the seven labels, each as it would be drawn alone: grown
-// and lit when hovered, the pause menu's items 1 to 3 grey even then.
+// The title and the seven labels with the options' values, each as it would
+// be drawn alone: grown and lit when hovered, the pause menu's items 1 to 3
+// grey even then.
 TEST_F(menus_test, title_and_labels_as_drawn) {
-    const char* main_labels[7] = {"start game",        "board Editor",      "board: Standard",
-                                  "players: 2-versus", "sound volume: Max", "music volume: Max",
-                                  "exit game"};
-    const char* pause_labels[7] = {"Resume Game",       "board Editor",      "board: Standard",
-                                   "players: 2-versus", "sound volume: Max", "music volume: Max",
-                                   "Quit Current Game"};
+    const char* kinds[2] = {"Standard", "Custom"};
+    const char* modes[3] = {"1-green", "1-blue", "2-versus"};
+    const char* levels[11] = {"Off", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "Max"};
     const struct {
         bool pause;
         int hovered;  // -1: none
-    } cases[] = {{false, 0}, {false, -1}, {true, 2}, {true, 6}, {true, 1}};
+        int kind, mode, sound, music;
+    } cases[] = {{false, 0, 0, 2, 10, 10}, {false, -1, 1, 0, 3, 0}, {false, 3, 0, 1, 0, 9},
+                 {true, 2, 0, 2, 10, 10},  {true, 6, 1, 1, 5, 1},   {true, 1, 0, 0, 10, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.pause ? "pause menu" : "main menu") << ", item " << c.hovered);
         if (c.pause && g.game_state != state_pause) pause_a_game();
+        g.board_kind = c.kind;
+        g.player_mode = c.mode;
+        g.sound_level = c.sound;
+        g.music_level = c.music;
+        const std::string labels[7] = {
+            c.pause ? "Resume Game" : "start game",
+            "board Editor",
+            std::string("board: ") + kinds[c.kind],
+            std::string("players: ") + modes[c.mode],
+            std::string("sound volume: ") + levels[c.sound],
+            std::string("music volume: ") + levels[c.music],
+            c.pause ? "Quit Current Game" : "exit game",
+        };
         tg->move(560, c.hovered < 0 ? 100 : item_y(c.hovered));  // clear of every label
         frame();
         const Picture pic = tg->picture();
@@ -144,7 +157,7 @@ TEST_F(menus_test, title_and_labels_as_drawn) {
             g.pf.draw_image(g.title_image, 320, 80, 0);
         })) << "the title";
         for (int i = 0; i < 7; ++i) {
-            const char* label = (c.pause ? pause_labels : main_labels)[i];
+            const std::string& label = labels[i];
             const bool hot = i == c.hovered;
             EXPECT_TRUE(test::shows(g.pf, pic, [&] {
                 if (c.pause && i >= 1 && i <= 3) {
