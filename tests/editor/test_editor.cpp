@@ -197,6 +197,24 @@ TEST_F(editor_test, menu_bar_zones) {
     }
 }
 
+// The file menu's zones; "Exit" only closes the menu, and y 40 on is off it.
+TEST_F(editor_test, file_menu_zones) {
+    const struct {
+        int x, y;
+        int mode;
+    } cases[] = {
+        {91, 20, edit_clear}, {181, 20, edit_load}, {272, 20, edit_save}, {363, 20, edit_plot},
+        {453, 39, edit_plot}, {454, 20, edit_file}, {100, 40, edit_file}, {90, 20, edit_file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        open(edit_file);
+        click(c.x, c.y);
+        EXPECT_EQ(g.editor_mode, c.mode);
+        EXPECT_EQ(g.game_state, state_editor);
+    }
+}
+
 TEST_F(editor_test, plotting_follows_the_layer_rule) {
     const struct {
         cells before;

@@ -97,6 +97,30 @@ TEST_F(background_test, a_line_moves_only_in_the_frames_that_draw_it) {
     EXPECT_EQ(g.credits_scroll_x, 298);
 }
 
+// In the board's opening, the credits line as drawn alone: green, its top
+// left at (scroll, 443).
+TEST_F(background_test, the_credits_line_runs_along_the_board_bottom) {
+    for (int x : {100, 400, -300}) {
+        SCOPED_TRACE(x);
+        g.credits_scroll_x = x;
+        const Picture menu = frame_in(state_menu);
+        pf.clear();
+        pf.set_color(10, 250, 10);
+        g.qldraw.sip(blend_alpha, 1.0f, 0.0f, 1.0f, 1.0f);
+        pf.draw_text(g.credits_text, static_cast<float>(x), 443);
+        const Picture alone = pf.read_back();
+        int inked = 0, differ = 0;
+        for (int py = 10; py < 470; ++py) {
+            for (int px = 90; px < 550; ++px) {
+                inked += alone.at(px, py) != 0;
+                differ += menu.at(px, py) != alone.at(px, py);
+            }
+        }
+        EXPECT_GT(inked, 200);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(background_test, the_board_shows_in_a_game_the_editor_and_selection_but_not_the_menus) {
     for (int state : {state_game, state_editor, state_board_select}) {
         EXPECT_NE(frame_in(state).at(320, 240), 0u) << state;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "play/board.hpp"
+#include "play/fx.hpp"
 #include "play/tiles.hpp"
 #include "shell/game.hpp"
 #include "shell/sound.hpp"
@@ -278,6 +279,8 @@ TEST(menus_editor_test, editor_item_opens_the_custom_board_without_music) {
     g.editor_mode = edit_plot;
     play_music(g, tune_title);
     const Channel tune = g.music_channel;
+    // A shot left over from a game quit from the pause menu.
+    btshot_tag::shoot(g, 159.0f, 33.0f, 1, 90);
     tg.click(mouse_left, 320, item_y(1));
     g.recent_sfx.clear();
     tg.step();
@@ -290,6 +293,7 @@ TEST(menus_editor_test, editor_item_opens_the_custom_board_without_music) {
     EXPECT_EQ(g.board_cells[1].tile1, tile_floor);
     EXPECT_EQ(g.pf.mouse_x(), 435);
     EXPECT_EQ(g.pf.mouse_y(), 25);
+    EXPECT_EQ(g.shot_list.size(), 0u);
 }
 
 // "exit game" ends the frame loop after the frame of the click.
