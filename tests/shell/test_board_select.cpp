@@ -245,13 +245,17 @@ TEST_F(board_select_test, labels_by_screen_and_hover) {
     }
 }
 
-// The side panels draw the pointer here, over themselves.
+// The side panels draw the pointer here, over themselves, where this
+// frame's stick move has put it.
 TEST_F(board_select_test, the_pointer_lies_over_the_side_panels) {
     for (const int x : {30, 590}) {
         SCOPED_TRACE(x);
         open(1);
-        tg->move(x, 430);  // on the power panel
+        tg->move(x - 4, 430);  // on the power panel
+        tg->joy_axes(1.0f, 0.0f);
         frame();
+        tg->joy_axes(0.0f, 0.0f);
+        ASSERT_EQ(g.pf.mouse_x(), x);
         const Picture pic = tg->picture();
         EXPECT_TRUE(test::shows(g.pf, pic, [&] {
             g.pf.set_color(255, 255, 255);
