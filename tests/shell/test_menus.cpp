@@ -112,8 +112,10 @@ TEST_F(menus_test, greyed_pause_items_do_nothing) {
     EXPECT_EQ(g.game_state, state_game);
     tg->press(key_escape);
     frame();
+    g.credits_scroll_x = 300;
     EXPECT_EQ(click(item_y(6)), sounds{g.snd_runproms.get()});
     EXPECT_EQ(g.game_state, state_menu);
+    EXPECT_EQ(g.credits_scroll_x, 298) << "the credits line runs on";
     EXPECT_EQ(g.pf.mouse_x(), 310);
     EXPECT_EQ(g.pf.mouse_y(), 168);
     EXPECT_EQ(g.players[0].tstatus, 2);
