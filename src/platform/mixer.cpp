@@ -294,6 +294,15 @@ bool Mixer::playing(Channel ch) {
     return s && s->active && !s->paused;
 }
 
+std::vector<std::string> Mixer::sounding_tunes() {
+    std::lock_guard lk(mu_);
+    std::vector<std::string> out;
+    for (const Slot& s : slots_) {
+        if (s.active && !s.paused && s.tune) out.push_back(s.tune->path);
+    }
+    return out;
+}
+
 size_t Mixer::decoding() {
     std::lock_guard lk(mu_);
     return tunes_.size();

@@ -59,6 +59,8 @@ public:
     void service_streams();
     // How many tunes the decoder still keeps (stopped ones must go).
     size_t decoding();
+    // The files of the tunes sounding now (neither paused, stopped nor ended).
+    std::vector<std::string> sounding_tunes();
 
 private:
     struct Slot {

@@ -1,7 +1,8 @@
 // The board editor through the frame loop: the board's strict bounds, the
 // menu bar over the first row, the layer rule, the palette's offset hit
 // columns, the clear question, the load bar, the joystick's buttons by mode,
-// hits left for a later mode, and a board made here, saved and played.
+// hits left for a later mode, a board made here, saved and played, and what
+// its bars, palette, question and pointer look like.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/board.hpp"
@@ -195,6 +197,24 @@ TEST_F(editor_test, menu_bar_zones) {
     }
 }
 
+// The file menu's zones; "Exit" only closes the menu, and y 40 on is off it.
+TEST_F(editor_test, file_menu_zones) {
+    const struct {
+        int x, y;
+        int mode;
+    } cases[] = {
+        {91, 20, edit_clear}, {181, 20, edit_load}, {272, 20, edit_save}, {363, 20, edit_plot},
+        {453, 39, edit_plot}, {454, 20, edit_file}, {100, 40, edit_file}, {90, 20, edit_file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        open(edit_file);
+        click(c.x, c.y);
+        EXPECT_EQ(g.editor_mode, c.mode);
+        EXPECT_EQ(g.game_state, state_editor);
+    }
+}
+
 TEST_F(editor_test, plotting_follows_the_layer_rule) {
     const struct {
         cells before;
@@ -264,6 +284,128 @@ TEST_F(editor_test, clear_question_is_confirmed_by_a_left_click_anywhere) {
     click(300, 300, mouse_right);
     EXPECT_EQ(g.editor_mode, edit_plot);
     EXPECT_EQ(at(5), (cells{tile_wall, 0}));
+}
+
+// Where the yellow text lies within rows y0 to y1: its left and right ends.
+std::pair<int, int> yellow_span(const Picture& pic, int y0, int y1) {
+    int left = pic.w, right = -1;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = 0; x < pic.w; ++x) {
+            const uint32_t px = pic.at(x, y);
+            if ((px >> 16) > 200 && ((px >> 8) & 0xff) > 200 && (px & 0xff) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+// A line of text centred on x 320 whose width is near that of `text`.
+void expect_centred_text(Game& g, std::pair<int, int> span, const std::string& text) {
+    const int width = g.pf.text_width(text);
+    EXPECT_NEAR((span.first + span.second) / 2.0, 320.0, 4.0) << text;
+    EXPECT_GT(span.second - span.first, width - 14) << text;
+    EXPECT_LE(span.second - span.first, width) << text;
+}
+
+TEST_F(editor_test, clear_question_shows_both_answers) {
+    open(edit_clear);
+    tg->move(300, 460);
+    frame();
+    const Picture pic = tg->picture();
+    expect_centred_text(g, yellow_span(pic, 190, 220), "left click to confirm");
+    expect_centred_text(g, yellow_span(pic, 230, 260), "right click to abort");
+}
+
+// The 40 tiles in their grid, the current one marked, the hovered one named.
+TEST_F(editor_test, palette_as_drawn) {
+    const struct {
+        int entry;  // hovered, -1: none
+        int tile;   // the current tile
+    } cases[] = {{-1, tile_floor}, {0, tile_crate}, {8, tile_rotator_left}, {39, tile_p2_charge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        open(edit_select);
+        g.editor_tile = c.tile;
+        const int px = c.entry < 0 ? 300 : entry_x(c.entry) - 20;
+        const int py = c.entry < 0 ? 460 : entry_y(c.entry) + 20;
+        tg->move(px, py);
+        frame();
+        const Picture pic = tg->picture();
+        EXPECT_TRUE(test::shows(g.pf, pic, [&] {
+            g.pf.set_color(255, 255, 255);
+            g.qldraw.sip(blend_mask, 1.0f, 0.0f, 1.0f, 1.0f);
+            for (int i = 0; i < 40; ++i) {
+                const int code = g.editor_tile_codes[i];
+                g.pf.draw_image(g.sheet, entry_x(i), entry_y(i), code);
+                if (code == c.tile) g.pf.draw_image(g.sheet, entry_x(i), entry_y(i), frame_cursor);
+            }
+            g.pf.draw_image(g.pointer_image, px, py, 0);
+        }));
+        const std::pair<int, int> name = yellow_span(pic, 360, 390);
+        if (c.entry < 0) {
+            EXPECT_EQ(name.second, -1) << "no name";
+        } else {
+            expect_centred_text(g, name, g.tile_names[c.entry]);
+        }
+    }
+}
+
+// Unlike the menus, the editor draws the pointer after this frame's stick move.
+TEST_F(editor_test, pointer_shows_where_the_stick_has_just_moved_it) {
+    tg->move(300, 300);
+    tg->joy_axes(1.0f, 0.0f);
+    frame();
+    tg->joy_axes(0.0f, 0.0f);
+    const Picture pic = tg->picture();
+    EXPECT_TRUE(test::shows(g.pf, pic, [&] {
+        g.pf.set_color(255, 255, 255);
+        g.qldraw.sip(blend_mask, 1.0f, 0.0f, 1.0f, 1.0f);
+        g.pf.draw_image(g.pointer_image, 304, 300, 0);
+    }));
+}
+
+// The menu bar and the file menu: each label where its text width puts it,
+// the hovered one lit; the hidden menu bar shows nothing.
+TEST_F(editor_test, bars_as_drawn) {
+    struct label {
+        const char* text;
+        int x;
+    };
+    const label menu_bar[4] = {{"file", 100}, {"select", 190}, {"help", 316}, {"Exit", 406}};
+    const label file_menu[4] = {{"Clear", 100}, {"Load", 208}, {"Save", 298}, {"Exit", 388}};
+    const struct {
+        int mode;
+        int menu_visible;
+        int px;       // the pointer, at y 38
+        int hovered;  // zone
+    } cases[] = {
+        {edit_plot, 1, 95, 0},  {edit_plot, 1, 200, 1}, {edit_plot, 1, 300, 2},
+        {edit_plot, 1, 420, 3}, {edit_plot, 1, 500, 4}, {edit_file, 0, 95, 0},
+        {edit_file, 1, 365, 3}, {edit_plot, 0, 200, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", zone " << c.hovered);
+        open(c.mode);
+        g.editor_menu_visible = c.menu_visible;
+        tg->move(c.px, 38);
+        frame();
+        const Picture pic = tg->picture();
+        const bool shown = c.mode == edit_file || c.menu_visible == 1;
+        for (int i = 0; i < 4; ++i) {
+            const label& l = (c.mode == edit_file ? file_menu : menu_bar)[i];
+            SCOPED_TRACE(l.text);
+            const auto green_over = [](uint32_t level) {
+                return [=](int, int, uint32_t px) { return ((px >> 8) & 0xff) > level && (px >> 16) < 100; };
+            };
+            const std::vector<bool> want = shown ? test::cells_of(l.text)
+                                                 : std::vector<bool>(std::string(l.text).size() + 1, false);
+            EXPECT_EQ(test::inked_cells(pic, l.x, 13, static_cast<int>(want.size()), green_over(150)), want);
+            const std::vector<bool> lit = test::inked_cells(pic, l.x, 13, 4, green_over(230));
+            EXPECT_EQ(std::count(lit.begin(), lit.end(), true) > 0, shown && i == c.hovered);
+        }
+    }
 }
 
 // "Load" loads nothing by itself: "edit" at once returns to the same board.

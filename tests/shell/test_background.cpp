@@ -97,6 +97,44 @@ TEST_F(background_test, a_line_moves_only_in_the_frames_that_draw_it) {
     EXPECT_EQ(g.credits_scroll_x, 298);
 }
 
+// In the board's opening, each line as drawn over what lies under it (the
+// help bar in the editor): its top left at (scroll, 443), in its green.
+TEST_F(background_test, the_lines_run_along_the_board_bottom) {
+    const struct {
+        const char* what;
+        int state;
+        bool help;
+        int r, g, b;
+    } cases[] = {{"credits", state_menu, false, 10, 250, 10}, {"help", state_editor, true, 10, 255, 10}};
+    g.editor_mode = edit_plot;
+    g.help_visible = 1;
+    for (const auto& c : cases) {
+        for (int x : {100, 400, -300}) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << x);
+            int& scroll = c.help ? g.help_scroll_x : g.credits_scroll_x;
+            const std::string& line = c.help ? g.help_text : g.credits_text;
+            scroll = 548;  // the line not yet in the opening: what lies under it
+            frame_in(c.state);
+            pf.set_color(c.r, c.g, c.b);
+            g.qldraw.sip(blend_alpha, 1.0f, 0.0f, 1.0f, 1.0f);
+            pf.draw_text(line, static_cast<float>(x), 443);
+            const Picture want = pf.read_back();
+            const Picture under = frame_in(c.state);
+            scroll = x;
+            const Picture got = frame_in(c.state);
+            int inked = 0, differ = 0;
+            for (int py = 10; py < 470; ++py) {
+                for (int px = 90; px < 550; ++px) {
+                    inked += want.at(px, py) != under.at(px, py);
+                    differ += got.at(px, py) != want.at(px, py);
+                }
+            }
+            EXPECT_GT(inked, 200);
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
 TEST_F(background_test, the_board_shows_in_a_game_the_editor_and_selection_but_not_the_menus) {
     for (int state : {state_game, state_editor, state_board_select}) {
         EXPECT_NE(frame_in(state).at(320, 240), 0u) << state;

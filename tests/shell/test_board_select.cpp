@@ -3,6 +3,7 @@
 // of a click still showing the old board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -203,6 +204,65 @@ TEST_F(board_select_test, joystick_button_0_clicks_when_the_mouse_has_none) {
     tg->joy_button(0);
     frame();
     EXPECT_EQ(g.board_number, 6);
+}
+
+// The bar's labels where a player reads them, the hovered one lit; in the
+// editor's load bar the third reads "edit".
+TEST_F(board_select_test, labels_by_screen_and_hover) {
+    const struct {
+        int state;
+        int px;       // the pointer, at y 25, or below the bar
+        int hovered;  // -1: none
+    } cases[] = {
+        {state_board_select, 235, 0}, {state_board_select, 380, 1}, {state_board_select, 530, 2},
+        {state_board_select, -1, -1}, {state_editor, 380, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << ", hovered " << c.hovered);
+        open(1);
+        g.game_state = c.state;
+        g.editor_mode = edit_load;
+        tg->move(c.px < 0 ? 300 : c.px, c.px < 0 ? 300 : 25);
+        frame();
+        const Picture pic = tg->picture();
+        const std::string labels[3] = {"<< prev", "next >>", c.state == state_editor ? "edit" : "start"};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(labels[i]);
+            // Green ink, the pointer's box left out.
+            const int mx = g.pf.mouse_x(), my = g.pf.mouse_y();
+            const auto green_over = [&](uint32_t level) {
+                return [=](int x, int y, uint32_t px) {
+                    return ((px >> 8) & 0xff) > level && (px >> 16) < 100 &&
+                           !(x >= mx && x < mx + 20 && y >= my && y < my + 20);
+                };
+            };
+            std::vector<bool> want = test::cells_of(labels[i]);
+            if (i == 2) want.pop_back();  // the number follows
+            EXPECT_EQ(test::inked_cells(pic, 100 + 150 * i, 13, static_cast<int>(want.size()), green_over(150)), want);
+            const std::vector<bool> lit_cells = test::inked_cells(pic, 100 + 150 * i, 13, 5, green_over(230));
+            EXPECT_EQ(std::count(lit_cells.begin(), lit_cells.end(), true) > 0, i == c.hovered);
+        }
+    }
+}
+
+// The side panels draw the pointer here, over themselves, where this
+// frame's stick move has put it.
+TEST_F(board_select_test, the_pointer_lies_over_the_side_panels) {
+    for (const int x : {30, 590}) {
+        SCOPED_TRACE(x);
+        open(1);
+        tg->move(x - 4, 430);  // on the power panel
+        tg->joy_axes(1.0f, 0.0f);
+        frame();
+        tg->joy_axes(0.0f, 0.0f);
+        ASSERT_EQ(g.pf.mouse_x(), x);
+        const Picture pic = tg->picture();
+        EXPECT_TRUE(test::shows(g.pf, pic, [&] {
+            g.pf.set_color(255, 255, 255);
+            g.qldraw.sip(blend_mask, 1.0f, 0.0f, 1.0f, 1.0f);
+            g.pf.draw_image(g.pointer_image, static_cast<float>(x), 430, 0);
+        }));
+    }
 }
 
 // Number and board are drawn before the click acts; the next frame shows

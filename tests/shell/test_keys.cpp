@@ -10,10 +10,13 @@
 #include <thread>
 
 #include "play/board.hpp"
+#include "play/hud.hpp"
 #include "play/tiles.hpp"
+#include "shell/background.hpp"
 #include "shell/game.hpp"
 #include "shell/keys.hpp"
 #include "shell/sound.hpp"
+#include "shell/startup.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {
@@ -93,6 +96,68 @@ TEST_F(keys_test, space_outside_a_game_is_used_up) {
     }
 }
 
+// Escape backs out one level, restarts the credits line, puts the pointer
+// on the first item and forgets the mouse: a click made while that frame is
+// shown does not act in the screen that follows.
+TEST_F(keys_test, escape_backs_out_one_level_and_forgets_a_click_made_meanwhile) {
+    const struct {
+        int from, to;
+    } cases[] = {{state_game, state_pause}, {state_pause, state_menu}, {state_board_select, state_menu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        if (c.from == state_board_select) {
+            board_tag::load_board(g, 1, 0);
+            g.game_state = state_board_select;
+        } else {
+            start_game();
+            if (c.from == state_pause) {
+                tg->press(key_escape);
+                tg->step();
+            }
+        }
+        ASSERT_EQ(g.game_state, c.from);
+        g.credits_scroll_x = 100;
+        tg->move(200, 300);
+        tg->press(key_escape);
+        // One pass, the click coming after the screen has read its input.
+        draw_background(g);
+        run_screen(g);
+        draw_hud(g);
+        tg->click(mouse_left, 320, 408);  // "Quit Current Game" or "exit game"
+        check_keys(g);
+        EXPECT_EQ(g.game_state, c.to);
+        EXPECT_EQ(g.credits_scroll_x, 548);
+        EXPECT_EQ(g.pf.mouse_x(), 310);
+        EXPECT_EQ(g.pf.mouse_y(), 168);
+        tg->step();
+        EXPECT_EQ(g.game_state, c.to);
+        EXPECT_EQ(g.quit_requested, 0);
+    }
+}
+
+// Resuming by Space forgets the mouse too: a click made while that frame is
+// shown marks no card; the pointer and the credits line stay as they were.
+TEST_F(keys_test, space_resumes_and_forgets_a_click_made_meanwhile) {
+    start_game();
+    tg->press(key_space);
+    tg->step();
+    ASSERT_EQ(g.game_state, state_pause);
+    tg->move(40, 20);  // on green's first card
+    tg->step(3);
+    const int credits = g.credits_scroll_x;
+    tg->press(key_space);
+    draw_background(g);
+    run_screen(g);
+    draw_hud(g);
+    tg->click(mouse_left, 40, 20);
+    check_keys(g);
+    EXPECT_EQ(g.game_state, state_game);
+    EXPECT_EQ(g.credits_scroll_x, credits - 2);
+    EXPECT_EQ(g.pf.mouse_x(), 40);
+    tg->step();
+    EXPECT_EQ(g.players[0].promset[0], 0);
+}
+
 TEST_F(keys_test, escape_and_space_in_one_frame_only_pause) {
     start_game();
     tg->press(key_escape);
@@ -101,6 +166,18 @@ TEST_F(keys_test, escape_and_space_in_one_frame_only_pause) {
     EXPECT_EQ(g.game_state, state_pause);
     tg->step();
     EXPECT_EQ(g.game_state, state_pause);
+}
+
+// Button 1 is read only when Space has no hits: left pending, it resumes
+// the game in the next frame.
+TEST_F(keys_test, space_and_joystick_button_1_in_one_frame_pause_then_resume) {
+    start_game();
+    tg->press(key_space);
+    tg->joy_button(1);
+    tg->step();
+    EXPECT_EQ(g.game_state, state_pause);
+    tg->step();
+    EXPECT_EQ(g.game_state, state_game);
 }
 
 // The keyboard flush of the pause leaves the joystick's hit, which resumes.

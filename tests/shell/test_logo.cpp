@@ -58,6 +58,27 @@ TEST(logo_test, untouched_it_holds_226_frames_and_fades_in_249_more) {
     EXPECT_EQ(g.quit_requested, 0);
 }
 
+// The first frame: the whole logo, centred on (320, 220).
+TEST(logo_test, the_logo_is_centred_above_the_middle) {
+    logo_run r;
+    Picture first;
+    r.g.on_frame_start = [&] {
+        if (++r.passes == 2) {
+            first = r.tg->picture();
+            r.tg->press(key_escape);
+        }
+    };
+    show_logo(r.g, -20);
+    ASSERT_EQ(r.passes, 2);
+    const ImageId logo = r.g.pf.load_image(r.g.pf.embedded("graphx\\qllogo.png"));
+    r.g.pf.centre_handle(logo);
+    EXPECT_TRUE(test::shows(r.g.pf, first, [&] {
+        r.g.pf.set_color(255, 255, 255);
+        r.g.qldraw.sip(blend_alpha, 1.0f, 0.0f, 1.0f, 1.0f);
+        r.g.pf.draw_image(logo, 320, 220, 0);
+    }));
+}
+
 // The pass in which an input ends the logo.
 TEST(logo_test, skip_inputs_and_the_close_request) {
     const struct {

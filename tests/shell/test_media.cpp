@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mixer.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
 #include "shell/game.hpp"
@@ -205,12 +206,26 @@ TEST(load_media, loads_the_embedded_media_and_the_effects) {
     }
     EXPECT_EQ(same, title.w * title.h);
 
-    const Sound* effects[] = {&g.snd_grnproms, &g.snd_grunning, &g.snd_bluproms,
-                              &g.snd_brunning, &g.snd_process,  &g.snd_grnwins,
-                              &g.snd_bluwins,  &g.snd_runproms, &g.snd_promon,
-                              &g.snd_promoff,  &g.snd_bothdie,  &g.snd_slctboard,
-                              &g.snd_bdinvalid};
-    for (const Sound* s : effects) EXPECT_NE(*s, nullptr);
+    // Each effect holds the sound of its own file.
+    const struct {
+        const Sound* sound;
+        const char* file;
+    } effects[] = {
+        {&g.snd_grnproms, "data/grnproms.ogg"},   {&g.snd_grunning, "data/grunning.ogg"},
+        {&g.snd_bluproms, "data/bluproms.ogg"},   {&g.snd_brunning, "data/brunning.ogg"},
+        {&g.snd_process, "data/process.ogg"},     {&g.snd_grnwins, "data/grnwins.ogg"},
+        {&g.snd_bluwins, "data/bluwins.ogg"},     {&g.snd_runproms, "data/runproms.ogg"},
+        {&g.snd_promon, "data/promon.ogg"},       {&g.snd_promoff, "data/promoff.ogg"},
+        {&g.snd_bothdie, "data/bothdie.ogg"},     {&g.snd_slctboard, "data/slctboard.ogg"},
+        {&g.snd_bdinvalid, "data/bdinvalid.ogg"},
+    };
+    for (const auto& e : effects) {
+        SCOPED_TRACE(e.file);
+        const Sound from_file = decode_ogg_file(std::string(ZP_SOURCE_DIR) + "/" + e.file);
+        ASSERT_NE(from_file, nullptr);
+        ASSERT_NE(*e.sound, nullptr);
+        EXPECT_TRUE((*e.sound)->samples == from_file->samples);
+    }
 }
 
 // A platform whose embedded files lack one key, as only a broken build has.

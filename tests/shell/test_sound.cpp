@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/mixer.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
 #include "shell/game.hpp"
+#include "shell/session.hpp"
 #include "shell/sound.hpp"
 #include "support/test_game.hpp"
 
@@ -102,6 +107,129 @@ TEST_F(sound_test, a_tune_at_music_volume_zero_plays_and_loops_silently) {
         ASSERT_EQ(peak(mix(pf, 44100)), 0.0f);
     }
     EXPECT_TRUE(pf.channel_playing(g.music_channel));
+}
+
+using tunes = std::vector<std::string>;
+const tunes title_tune{"zptune.ogg"};
+const tunes game_tune{"zpplay.ogg"};
+
+// Pause from a game with the first card marked, by Escape.
+void pause(test::session& s) {
+    s.tg->press(key_escape);
+    s.frame();
+    ASSERT_EQ(s.g.game_state, state_pause);
+}
+
+// The tune that sounds, alone, after each way into and out of a game, from
+// the main menu with the title tune playing.
+TEST(tunes_test, each_way_in_and_out_of_a_game_leaves_its_tune_alone) {
+    const struct {
+        const char* name;
+        std::function<void(test::session&)> play;
+        tunes heard;
+    } cases[] = {
+        {"a board started", [](test::session& s) { s.start(2); }, game_tune},
+        {"paused by Escape", [](test::session& s) { s.start(2); pause(s); }, title_tune},
+        {"paused by Space",
+         [](test::session& s) {
+             s.start(2);
+             s.tg->press(key_space);
+             s.frame();
+         },
+         title_tune},
+        {"resumed by Space",
+         [](test::session& s) {
+             s.start(2);
+             pause(s);
+             s.tg->press(key_space);
+             s.frame();
+         },
+         game_tune},
+        {"resumed by joystick button 1",
+         [](test::session& s) {
+             s.start(2);
+             pause(s);
+             s.tg->joy_button(1);
+             s.frame();
+         },
+         game_tune},
+        {"resumed by the pause menu",
+         [](test::session& s) {
+             s.start(2);
+             pause(s);
+             s.tg->click(mouse_left, 320, 168);
+             s.frame();
+         },
+         game_tune},
+        {"quit from the pause menu",
+         [](test::session& s) {
+             s.start(2);
+             pause(s);
+             s.tg->click(mouse_left, 320, 408);
+             s.frame();
+         },
+         title_tune},
+        {"won on the own charge pad", [](test::session& s) { s.green_wins(); }, title_tune},
+        {"lost with the last life",
+         [](test::session& s) {
+             s.start(0);
+             s.frame();
+             s.g.players[0].power = 1.0f;
+             s.g.died_flags[0] = 1;
+             s.program_first_card(prom_wait1);
+             for (int n = 0; n < 200 && s.g.play_phase == phase_execute; ++n) s.frame();
+         },
+         title_tune},
+        {"game over left", [](test::session& s) {
+             s.green_wins();
+             s.frame();
+             s.tg->press(key_enter);
+             s.frame();
+             s.frame();
+         },
+         title_tune},
+        {"the editor opened",
+         [](test::session& s) {
+             s.tg->click(mouse_left, 320, 208);
+             s.frame();
+         },
+         tunes{}},
+        {"the editor left",
+         [](test::session& s) {
+             s.tg->click(mouse_left, 320, 208);
+             s.frame();
+             s.tg->press(key_escape);
+             s.frame();
+         },
+         title_tune},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::session s;
+        s.g.game_state = state_menu;
+        play_music(s.g, tune_title);
+        c.play(s);
+        EXPECT_EQ(sounding_tunes(s.g.pf), c.heard);
+        EXPECT_EQ(s.g.pf.channel_playing(s.g.music_channel), !c.heard.empty());
+    }
+}
+
+// With both volumes off only the hazard cycle's sound is heard, whole.
+TEST(tunes_test, the_hazard_cycle_sound_plays_at_full_volume_in_a_game) {
+    test::session s;
+    Game& g = s.g;
+    g.sound_volume = 0.0f;
+    g.music_volume = 0.0f;
+    s.start(0);
+    s.frame();
+    s.program_first_card(prom_wait1);
+    for (int n = 0; n < 200 && g.play_phase == phase_execute; ++n) s.frame();
+    ASSERT_EQ(g.play_phase, phase_hazards);
+    ASSERT_NE(g.snd_process, nullptr);
+    const std::vector<float> heard = mix(g.pf, 4096);
+    const std::vector<float> whole(g.snd_process->samples.begin(),
+                                   g.snd_process->samples.begin() + heard.size());
+    EXPECT_TRUE(heard == whole);
 }
 
 TEST(sound_without_data, a_missing_data_folder_leaves_the_game_running_silently) {

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
 #include "shell/game.hpp"
@@ -46,6 +48,7 @@ TEST(startup, the_first_frame_is_the_main_menu) {
         EXPECT_EQ(p.bstatus, 0);
     }
     EXPECT_TRUE(g.pf.channel_playing(g.music_channel)) << "the title tune plays on";
+    EXPECT_EQ(sounding_tunes(g.pf), std::vector<std::string>{"zptune.ogg"});
     EXPECT_EQ(g.quit_requested, 0);
 }
 

@@ -60,6 +60,41 @@ std::unique_ptr<TestGame> make_headless(const Options& opt) {
     return std::make_unique<TestGame>(opt);
 }
 
+bool shows(Platform& pf, const Picture& pic, const std::function<void()>& draw) {
+    pf.clear();
+    draw();
+    const Picture alone = pf.read_back();
+    int drawn = 0;
+    for (int y = 0; y < alone.h; ++y) {
+        for (int x = 0; x < alone.w; ++x) {
+            if (alone.at(x, y) == 0) continue;
+            ++drawn;
+            if (pic.at(x, y) != alone.at(x, y)) return false;
+        }
+    }
+    return drawn > 0;
+}
+
+std::vector<bool> inked_cells(const Picture& pic, int x, int y, int cells,
+                              const std::function<bool(int x, int y, uint32_t px)>& is_ink) {
+    std::vector<bool> out(static_cast<size_t>(cells), false);
+    for (int k = 0; k < cells; ++k) {
+        for (int py = y; py < y + 24 && py < pic.h; ++py) {
+            for (int px = x + 18 * k; px < x + 18 * (k + 1) && px < pic.w; ++px) {
+                if (is_ink(px, py, pic.at(px, py))) out[static_cast<size_t>(k)] = true;
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<bool> cells_of(const std::string& label) {
+    std::vector<bool> out;
+    for (char c : label) out.push_back(c != ' ');
+    out.push_back(false);
+    return out;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (fs::temp_directory_path() / "zantiple-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -74,6 +75,19 @@ private:
 };
 
 std::unique_ptr<TestGame> make_headless(const Options& opt = {});
+
+// Whether `pic` holds, pixel for pixel, all that `draw` puts on a cleared
+// picture (black there counts as nothing drawn); false when it draws nothing.
+// Leaves that drawing in the platform's picture.
+bool shows(Platform& pf, const Picture& pic, const std::function<void()>& draw);
+
+// For a line of text with its top left at (x, y) in the display font, whose
+// characters advance 18 pixels: which of the first `cells` character cells
+// hold a pixel that `is_ink` accepts (given its place and colour).
+std::vector<bool> inked_cells(const Picture& pic, int x, int y, int cells,
+                              const std::function<bool(int x, int y, uint32_t px)>& is_ink);
+// The cells a label should ink, and the blank cell after it.
+std::vector<bool> cells_of(const std::string& label);
 
 // A fresh, empty folder removed again with everything in it.
 class TempDir {
