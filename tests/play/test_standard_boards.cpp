@@ -322,7 +322,8 @@ TEST_F(StandardBoards, NoRobotStartsFacingIntoDeath) {
 }
 
 // A robot waiting on its pad while the board runs a shock cycle and then a
-// laser cycle is never harmed.
+// laser cycle is never harmed. The shock cycle switches the shock off, so the
+// bolts then cross the beams too: the widest their lanes get.
 TEST_F(StandardBoards, HazardCyclesSpareRobotsOnTheirPads) {
     for (int n = 1; n <= 30; ++n) {
         SCOPED_TRACE("board " + std::to_string(n));
