@@ -1,5 +1,5 @@
-// The 30 built-in boards: well-formed, fair to both robots, and winnable by
-// each robot under the game's own card steps and rules.
+// The 30 built-in boards: well-formed, fair to both robots, safe to start on,
+// and winnable by each robot under the game's own card steps and rules.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <queue>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
+#include "play/turn.hpp"
 #include "shell/game.hpp"
 #include "support/test_game.hpp"
 
@@ -31,9 +33,6 @@ cells_t load_standard(Game& g, int n) {
     return c;
 }
 
-const std::set<int> editor_codes = {1,  2,  3,  4,  5,  6,  7,  12, 13, 14, 21, 22, 23, 24,
-                                    26, 27, 28, 29, 31, 36, 39, 43, 47, 51, 59, 60, 61, 62,
-                                    63, 64, 65, 66, 107, 108, 109, 110, 84, 85, 86, 87};
 const std::set<int> overlays = {3, 4, 13, 14};
 
 // How each code changes when the board is turned half round or mirrored,
@@ -99,6 +98,7 @@ TEST_F(StandardBoards, AreWellFormedAndFair) {
         SCOPED_TRACE("board " + std::to_string(n));
         ASSERT_EQ(g.pf.embedded("maps\\zantiple\\board" + std::to_string(n) + ".dat").size(), 800u);
         const cells_t c = load_standard(g, n);
+        const std::set<int> editor_codes(g.editor_tile_codes.begin(), g.editor_tile_codes.end());
         std::map<int, int> pads;
         for (const auto& [t1, t2] : c) {
             EXPECT_TRUE(t1 == 0 || editor_codes.count(t1)) << t1;
@@ -168,7 +168,11 @@ world capture(Game& g) {
     return w;
 }
 
-enum class outcome { rests, wins, lost, broken };
+enum class outcome { rests, wins, lost, endless, broken };
+
+// A ride that does not come round again ends within this many frames: each
+// cell in each direction once, 23 frames a cell, and the card's own frames.
+constexpr int max_card_frames = 100 * 4 * 23 + 200;
 
 // Runs one card from `from`; on rest, `to` is where the robot stands and how
 // the board looks afterwards.
@@ -188,7 +192,8 @@ outcome run_card(Game& g, int robot, const std::array<player_tag, 2>& placed, co
     p.prom[0] = card;
     p.promset[0] = 1;
     g.play_phase = phase_execute;
-    for (int frame = 0; frame < 1000; ++frame) {
+    int frame = 0;
+    for (; frame < max_card_frames; ++frame) {
         // The cells meet shots first in a frame, as the frame background runs
         // before the turn controller.
         if (!g.shot_list.empty()) board_tag::update_all(g);
@@ -198,6 +203,7 @@ outcome run_card(Game& g, int robot, const std::array<player_tag, 2>& placed, co
         if (g.died_flags[robot] != 0) return outcome::lost;
         if (g.players[0].prdone == 1 && g.players[1].prdone == 1 && g.shot_list.empty()) break;
     }
+    if (frame == max_card_frames) return outcome::endless;
     // Every card ends on a right angle; a turn that does not would open
     // endless new headings to the search.
     if (p.rot % 90 != 0) {
@@ -226,19 +232,44 @@ bool crate_ahead(const world& w, int cell, int heading) {
 
 int distance(int a, int b) { return std::abs(a % 10 - b % 10) + std::abs(a / 10 - b / 10); }
 
-bool can_win(Game& g, int board, int robot) {
-    g.player_mode = robot;  // 0 "1-green", 1 "1-blue": the other robot is out of play
+// The pit doors take turns: each hazard cycle opens the closed ones and shuts
+// the open ones, so a board must be winnable in either state.
+enum class doors { as_stored, swapped };
+
+// Loads a board, turns its doors round if asked, and prepares it for play;
+// the robots stand on their pads.
+void prepare(Game& g, int board, int player_mode, doors d) {
+    g.player_mode = player_mode;  // 0 "1-green", 1 "1-blue": the other robot is out of play; 2 both
     board_tag::load_board(g, board, 0);
+    if (d == doors::swapped) {
+        for (board_tag& c : g.board_cells) {
+            if (c.tile1 == tile_door_closed) {
+                c.tile1 = tile_door_open;
+            } else if (c.tile1 == tile_door_open) {
+                c.tile1 = tile_door_closed;
+            }
+        }
+    }
     player_tag::new_game(g);
     board_tag::init_board(g);
+}
+
+int cell_of(int x, int y) { return 10 * ((y - 33) / 46) + (x - 113) / 46; }
+
+node start_node(Game& g, int robot) {
+    const player_tag& me = g.players[robot];
+    return {cell_of(me.sx, me.sy), me.srot, capture(g)};
+}
+
+bool can_win(Game& g, int board, int robot, doors d) {
+    prepare(g, board, robot, d);
     const std::array<player_tag, 2> placed = g.players;
-    const player_tag& me = placed[robot];
     const int goal_code = robot == 0 ? tile_p1_charge : tile_p2_charge;
     int goal = 0;
     for (int i = 0; i < 100; ++i) {
         if (g.board_cells[i].tile1 == goal_code) goal = i;
     }
-    node start{10 * ((me.sy - 33) / 46) + (me.sx - 113) / 46, me.srot, capture(g)};
+    const node start = start_node(g, robot);
 
     // Best first by cards played plus distance to the goal: any way in counts,
     // so the search need not find the shortest one.
@@ -265,6 +296,7 @@ bool can_win(Game& g, int board, int robot) {
             const outcome o = run_card(g, robot, placed, nodes[at], card, next);
             if (o == outcome::wins) return true;
             if (o == outcome::broken) return false;
+            // An endless ride is reported by NoRideGoesRoundForEver.
             if (o != outcome::rests || !seen.insert(key_of(next)).second) continue;
             const int d = depth[at] + 1;
             const int prio = d + 2 * distance(next.cell, goal);
@@ -276,16 +308,77 @@ bool can_win(Game& g, int board, int robot) {
     return false;
 }
 
-// One test a board, so that CTest can run the searches side by side.
-class StandardBoardReach : public StandardBoards, public ::testing::WithParamInterface<int> {};
-
-TEST_P(StandardBoardReach, EachRobotCanReachItsChargePad) {
-    const int n = GetParam();
-    EXPECT_TRUE(can_win(g, n, 0)) << "board " << n << ": green cannot reach its charge pad";
-    EXPECT_TRUE(can_win(g, n, 1)) << "board " << n << ": blue cannot reach its charge pad";
+TEST_F(StandardBoards, NoRobotStartsFacingIntoDeath) {
+    for (int n = 1; n <= 30; ++n) {
+        for (int robot = 0; robot < 2; ++robot) {
+            SCOPED_TRACE("board " + std::to_string(n) + (robot == 0 ? " green" : " blue"));
+            prepare(g, n, robot, doors::as_stored);
+            const std::array<player_tag, 2> placed = g.players;
+            node next{};
+            const outcome o = run_card(g, robot, placed, start_node(g, robot), prom_fwd1, next);
+            EXPECT_TRUE(o == outcome::rests || o == outcome::wins) << "the first step forward is fatal";
+        }
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllBoards, StandardBoardReach, ::testing::Range(1, 31));
+// A robot waiting on its pad while the board runs a shock cycle and then a
+// laser cycle is never harmed. The shock cycle switches the shock off, so the
+// bolts then cross the beams too: the widest their lanes get.
+TEST_F(StandardBoards, HazardCyclesSpareRobotsOnTheirPads) {
+    for (int n = 1; n <= 30; ++n) {
+        SCOPED_TRACE("board " + std::to_string(n));
+        prepare(g, n, 2, doors::as_stored);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            g.play_phase = phase_hazards;
+            for (int frame = 0; frame < 1000 && g.play_phase == phase_hazards; ++frame) {
+                // The cells stop bolts first in a frame, as the frame background
+                // runs before the turn controller.
+                if (!g.laser_list.empty()) board_tag::update_all(g);
+                run_game(g);
+                ASSERT_EQ(g.died_flags[0], 0) << (cycle == 0 ? "shock" : "laser") << " cycle destroys green";
+                ASSERT_EQ(g.died_flags[1], 0) << (cycle == 0 ? "shock" : "laser") << " cycle destroys blue";
+            }
+            ASSERT_NE(g.play_phase, phase_hazards) << "the hazard cycle does not end";
+        }
+    }
+}
+
+bool rides(int code) { return code == tile_rollers || (code >= tile_slider_up && code <= tile_slider_left); }
+
+// Rollers and sliders must let go of a robot arriving from any side.
+TEST_F(StandardBoards, NoRideGoesRoundForEver) {
+    for (int n = 1; n <= 30; ++n) {
+        prepare(g, n, 0, doors::as_stored);
+        const std::array<player_tag, 2> placed = g.players;
+        const world w = capture(g);
+        for (int cell = 0; cell < 100; ++cell) {
+            if (!rides(w.cells[cell].tile1)) continue;
+            for (int heading = 0; heading < 360; heading += 90) {
+                node next{};
+                const outcome o = run_card(g, 0, placed, {cell, heading, w}, prom_wait1, next);
+                EXPECT_NE(o, outcome::endless) << "board " << n << ": a robot at row " << cell / 10 << " col "
+                                               << cell % 10 << " heading " << heading << " rides for ever";
+            }
+        }
+    }
+}
+
+// One test a board and door state, so that CTest can run the searches side by side.
+class StandardBoardReach : public StandardBoards, public ::testing::WithParamInterface<std::tuple<int, doors>> {};
+
+TEST_P(StandardBoardReach, EachRobotCanReachItsChargePad) {
+    const auto [n, d] = GetParam();
+    EXPECT_TRUE(can_win(g, n, 0, d)) << "board " << n << ": green cannot reach its charge pad";
+    EXPECT_TRUE(can_win(g, n, 1, d)) << "board " << n << ": blue cannot reach its charge pad";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllBoards, StandardBoardReach,
+                         ::testing::Combine(::testing::Range(1, 31), ::testing::Values(doors::as_stored, doors::swapped)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, doors>>& info) {
+                             return "board" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == doors::as_stored ? "_doors_as_stored"
+                                                                                 : "_doors_swapped");
+                         });
 
 }  // namespace
 }  // namespace zp

@@ -14,6 +14,10 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import tiles as T  # noqa: E402
+from check_boards import is_floorlike, lip_code, static_errors  # noqa: E402
+
 LAYOUT_DIR = os.path.join(HERE, "layouts")
 OUT_DIR = os.path.join("assets", "maps", "zantiple")
 BOARD_COUNT = 30
@@ -23,42 +27,27 @@ VOID = "void"   # marker for cells whose edge code is derived
 
 # token -> (tile1, tile2)
 TOKENS = {
-    "-": (1, 0),            # floor
-    "#": (2, 0),            # fixed wall
-    "P": (1, 3),            # pushable block ("plug")
-    "X": (1, 4),            # crate
-    "O": (5, 0),            # pit
-    "R": (6, 0),            # rollers
-    "d": (7, 0),            # pit door, closed at the start
-    "D": (12, 0),           # pit door, open at the start
-    "(": (1, 13),           # rotator, anticlockwise
-    ")": (1, 14),           # rotator, clockwise
-    "^": (26, 0), ">": (27, 0), "v": (28, 0), "<": (29, 0),          # sliders
-    "L^": (21, 0), "L>": (22, 0), "Lv": (23, 0), "L<": (24, 0),      # laser cannons
-    "Z^": (36, 0), "Z>": (39, 0), "Zv": (31, 0), "Z<": (43, 0),      # shock cannons
-    "|": (47, 0),           # vertical shock beam
-    "=": (51, 0),           # horizontal shock beam
-    "g": (84, 0), "b": (85, 0),     # start pads
-    "G": (86, 0), "B": (87, 0),     # charge pads
+    "-": (T.FLOOR, 0),
+    "#": (T.WALL, 0),
+    "P": (T.FLOOR, T.BLOCK),        # pushable block ("plug")
+    "X": (T.FLOOR, T.CRATE),
+    "O": (T.PIT, 0),
+    "R": (T.ROLLERS, 0),
+    "d": (T.DOOR_CLOSED, 0),        # pit door, closed at the start
+    "D": (T.DOOR_OPEN, 0),          # pit door, open at the start
+    "(": (T.FLOOR, T.ROTATOR_LEFT),     # anticlockwise
+    ")": (T.FLOOR, T.ROTATOR_RIGHT),    # clockwise
+    "^": (T.SLIDER_UP, 0), ">": (T.SLIDER_RIGHT, 0),
+    "v": (T.SLIDER_DOWN, 0), "<": (T.SLIDER_LEFT, 0),
+    "L^": (T.LASER_UP, 0), "L>": (T.LASER_RIGHT, 0),
+    "Lv": (T.LASER_DOWN, 0), "L<": (T.LASER_LEFT, 0),
+    "Z^": (T.SHOCK_UP, 0), "Z>": (T.SHOCK_RIGHT, 0),
+    "Zv": (T.SHOCK_DOWN, 0), "Z<": (T.SHOCK_LEFT, 0),
+    "|": (T.BEAM_V, 0),
+    "=": (T.BEAM_H, 0),
+    "g": (T.P1_START, 0), "b": (T.P2_START, 0),
+    "G": (T.P1_CHARGE, 0), "B": (T.P2_CHARGE, 0),
 }
-
-# Codes a standard board may hold: 0 and the editor's palette.
-EDITOR_CODES = [1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 21, 22, 23, 24, 26, 27, 28, 29,
-                31, 36, 39, 43, 47, 51, 59, 60, 61, 62, 63, 64, 65, 66,
-                107, 108, 109, 110, 84, 85, 86, 87]
-OVERLAYS = {3, 4, 13, 14}
-EDGE_CODES = set(range(59, 67)) | {107, 108, 109, 110}
-
-# Lip codes by the orthogonal sides that meet floor.
-SIDE_CODE = {
-    frozenset(): 0,
-    frozenset({"top"}): 59, frozenset({"bottom"}): 60,
-    frozenset({"left"}): 61, frozenset({"right"}): 62,
-    frozenset({"left", "bottom"}): 107, frozenset({"right", "bottom"}): 108,
-    frozenset({"top", "left"}): 109, frozenset({"top", "right"}): 110,
-}
-# Corner codes by the diagonal that holds floor.
-CORNER_CODE = {"bottom-left": 63, "bottom-right": 64, "top-left": 65, "top-right": 66}
 
 
 class LayoutError(Exception):
@@ -102,46 +91,14 @@ def read_layout(path):
     return title, rows
 
 
-def is_floorlike(cell):
-    """Whether a cell shows floor for its neighbours' lips: anything but void
-    and edge tiles. Pits and open doors are drawn on a plate, so they count."""
-    if cell is None or cell == VOID:
-        return False
-    t1 = cell[0]
-    return t1 != 0 and t1 not in EDGE_CODES
-
-
 def edge_code(grid, r, c):
-    """Pick the lip code for void cell (r, c). Returns (code, problem) where
-    problem is None or a short description of a shape no code can draw."""
-    def at(rr, cc):
-        if 0 <= rr < N and 0 <= cc < N:
-            return grid[rr][cc]
-        return None
+    """The lip code for void cell (r, c), or None for a shape no code draws."""
+    def floorlike(rr, cc):
+        if not (0 <= rr < N and 0 <= cc < N) or grid[rr][cc] == VOID:
+            return False
+        return is_floorlike(grid[rr][cc][0])
 
-    sides = set()
-    if is_floorlike(at(r - 1, c)):
-        sides.add("top")
-    if is_floorlike(at(r + 1, c)):
-        sides.add("bottom")
-    if is_floorlike(at(r, c - 1)):
-        sides.add("left")
-    if is_floorlike(at(r, c + 1)):
-        sides.add("right")
-    key = frozenset(sides)
-    if key in SIDE_CODE:
-        code = SIDE_CODE[key]
-        if code != 0:
-            return code, None
-        diag = [name for name, (dr, dc) in (("top-left", (-1, -1)), ("top-right", (-1, 1)),
-                                             ("bottom-left", (1, -1)), ("bottom-right", (1, 1)))
-                if is_floorlike(at(r + dr, c + dc))]
-        if not diag:
-            return 0, None
-        if len(diag) == 1:
-            return CORNER_CODE[diag[0]], None
-        return None, f"floor at several diagonals {diag}"
-    return None, f"floor on sides {sorted(sides)}"
+    return lip_code(floorlike, r, c)
 
 
 def build(grid, path):
@@ -151,31 +108,15 @@ def build(grid, path):
         for c in range(N):
             cell = grid[r][c]
             if cell == VOID:
-                code, problem = edge_code(grid, r, c)
-                if problem:
-                    problems.append(f"{path}: void at row {r} col {c}: {problem}; "
-                                    f"write the code you want in its place")
+                code = edge_code(grid, r, c)
+                if code is None:
+                    problems.append(f"{path}: void at row {r} col {c}: floor on opposite sides, "
+                                    f"three sides or two diagonals; write the code you want in its place")
                     code = 0
                 cells.append((code, 0))
             else:
                 cells.append(cell)
     return cells, problems
-
-
-def validate(cells, path):
-    errors = []
-    for i, (t1, t2) in enumerate(cells):
-        where = f"{path}: row {i // N} col {i % N}"
-        if t2 != 0:
-            if t2 not in OVERLAYS or t1 != 1:
-                errors.append(f"{where}: overlay {t2} must stand over floor (1)")
-        elif t1 != 0 and (t1 not in EDITOR_CODES or t1 in OVERLAYS):
-            errors.append(f"{where}: code {t1} not allowed in tile1")
-    for pad in (84, 85, 86, 87):
-        n = sum(1 for t1, _ in cells if t1 == pad)
-        if n != 1:
-            errors.append(f"{path}: {n} cells with pad {pad}, want 1")
-    return errors
 
 
 def encode(cells):
@@ -198,7 +139,7 @@ def main():
             failures.append(str(e))
             continue
         cells, problems = build(grid, path)
-        failures += problems + validate(cells, path)
+        failures += problems + [f"{path}: {e}" for e in static_errors(cells)]
         built[n] = cells
     if failures:
         for f in failures:
