@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/platform.hpp"
-#include "shell/game.hpp"
 #include "shell/startup.hpp"
 
 namespace {

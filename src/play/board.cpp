@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/fx.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 

@@ -2,9 +2,9 @@
 // advance themselves each frame of a game; and emptying all six lists.
 #include "play/fx.hpp"
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 

@@ -1,11 +1,11 @@
 // The board's hazard cycle between turns: pit doors, rotators, then shock
 // or lasers by turns, then a pause for bolts, falls and explosions to end.
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 

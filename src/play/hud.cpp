@@ -2,9 +2,9 @@
 // the power panel of each robot, drawn over everything once per frame.
 #include "play/hud.hpp"
 
+#include "core/game.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 

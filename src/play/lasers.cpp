@@ -1,10 +1,10 @@
 // The board's laser bolts: fired by the laser cannons, flying 8 pixels a
 // frame until their area's edge, a block or a robot in play stops them.
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 

@@ -2,10 +2,10 @@
 // cards and motion states, drawing, panel modes and the joystick pointer.
 #include "play/robots.hpp"
 
+#include "core/game.hpp"
 #include "play/fx.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 

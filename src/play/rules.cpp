@@ -2,11 +2,11 @@
 // collisions and the win) and the robots pushing blocks.
 #include "play/rules.hpp"
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 

@@ -1,10 +1,10 @@
 // The robots' shots: fired by the fire card, flying 6 pixels a frame until
 // the shot area's edge, a block or (in "2-versus") the other robot stops them.
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 

@@ -2,12 +2,12 @@
 // programming, execution and the board's hazard cycle to the game-over screen.
 #include "play/turn.hpp"
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 

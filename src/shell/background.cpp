@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 

@@ -2,10 +2,10 @@
 // Space / joystick button 1), and holding still while another program is active.
 #include "shell/keys.hpp"
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 

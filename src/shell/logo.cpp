@@ -1,9 +1,9 @@
 // The studio logo at start-up: held, then faded out, skippable; its own loop.
 #include "shell/logo.hpp"
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 

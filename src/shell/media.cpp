@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/game.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/game.hpp"
 #include "editor/editor.hpp"
 #include "play/board.hpp"
 #include "play/hud.hpp"
@@ -13,7 +14,6 @@
 #include "play/turn.hpp"
 #include "shell/background.hpp"
 #include "shell/board_select.hpp"
-#include "shell/game.hpp"
 #include "shell/keys.hpp"
 #include "shell/logo.hpp"
 #include "shell/media.hpp"

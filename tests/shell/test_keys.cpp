@@ -9,11 +9,11 @@
 #include <memory>
 #include <thread>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/board.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "shell/keys.hpp"
-#include "shell/sound.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

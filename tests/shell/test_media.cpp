@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
-#include "shell/game.hpp"
 #include "shell/media.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

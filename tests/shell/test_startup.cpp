@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/game.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
-#include "shell/game.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/platform.hpp"
-#include "shell/game.hpp"
 
 namespace zp::test {
 

@@ -1,8 +1,8 @@
 // Sound effects, each on a channel of its own, and the two looping tunes,
 // read from their files again at every start.
-#include "shell/sound.hpp"
+#include "core/sound.hpp"
 
-#include "shell/game.hpp"
+#include "core/game.hpp"
 
 namespace zp {
 
