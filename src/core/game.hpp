@@ -124,6 +124,14 @@ struct Game {
     void frame_start() { if (on_frame_start) on_frame_start(); }
     void frame_end() { if (on_frame_end) on_frame_end(); }
 
+    // The hits of the left button, or when it has none those of joystick
+    // button 0, which stands in for it; like every hit query, taking them
+    // clears them, and a button not read keeps its hits.
+    int left_clicks() {
+        const int n = pf.mouse_hits(mouse_left);
+        return n != 0 ? n : pf.joy_hits(0);
+    }
+
     // Random value in [a, b) from the platform's generator.
     double rnd(double a, double b) { return pf.rng().rnd(a, b); }
 };

@@ -39,6 +39,11 @@ int play_music(Game& g, int tune) {
     return 0;
 }
 
+int switch_music(Game& g, int tune) {
+    g.pf.channel_stop(g.music_channel);
+    return play_music(g, tune);
+}
+
 void play_process_sound(Game& g) {
     g.note_sfx(g.snd_process);
     const Channel ch = g.pf.play(g.snd_process, true);

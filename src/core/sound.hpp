@@ -13,6 +13,8 @@ int play_sfx(Game& g, const Sound& snd);
 // What play_sfx does, with the channel it used (the game keeps none).
 Channel start_sfx(Game& g, const Sound& snd);
 int play_music(Game& g, int tune);
+// Stops the tune that is playing, then play_music.
+int switch_music(Game& g, int tune);
 // The hazard cycle's sound, started directly at full volume.
 void play_process_sound(Game& g);
 

@@ -4,19 +4,10 @@
 
 #include "core/game.hpp"
 #include "play/board.hpp"
+#include "play/heading.hpp"
 #include "play/tiles.hpp"
 
 namespace zp {
-
-namespace {
-
-// Steps along a heading are worked in double and kept in float.
-void step_along(float& x, float& y, double heading, double dist) {
-    x = static_cast<float>(static_cast<double>(x) + dist * sin_deg(heading));
-    y = static_cast<float>(static_cast<double>(y) - dist * cos_deg(heading));
-}
-
-}  // namespace
 
 // ---- trails
 

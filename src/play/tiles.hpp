@@ -54,6 +54,9 @@ constexpr bool is_floor_edge(int t) {
     return tile_in(t, tile_edge, tile_corner + 3) || tile_in(t, tile_edge_corner, tile_edge_corner + 3);
 }
 constexpr bool is_pad(int t) { return tile_in(t, tile_p1_start, tile_p2_charge); }
+constexpr bool is_rotator(int t) { return t == tile_rotator_left || t == tile_rotator_right; }
+// Codes that stand in `tile2`, over floor.
+constexpr bool is_overlay(int t) { return t == tile_block || t == tile_crate || is_rotator(t); }
 
 // Named frames of the tile sheet.
 enum : int {

@@ -12,7 +12,6 @@ namespace zp {
 
 namespace {
 
-constexpr int line_start_x = 548;  // the right edge of the board area
 constexpr float line_y = 443.0f;
 
 constexpr const char* help_line =
@@ -36,7 +35,7 @@ constexpr const char* credits_line =
 void scroll_line(Game& g, const std::string& text, int& scroll_x) {
     g.qldraw.t3d(text, static_cast<float>(scroll_x), line_y, 0.0f, 0);
     scroll_x -= 2;
-    if (scroll_x < -g.pf.text_width(text)) scroll_x = line_start_x;
+    if (scroll_x < -g.pf.text_width(text)) scroll_x = scroll_start_x;
 }
 
 bool board_shaded(int editor_mode) {

@@ -12,7 +12,7 @@ namespace {
 // The first source with hits ends the logo; the later ones are not read.
 bool skip_pressed(Game& g) {
     return g.pf.key_hits(key_escape) != 0 || g.pf.key_hits(key_space) != 0 ||
-           g.pf.mouse_hits(mouse_left) != 0 || g.pf.joy_hits(0) != 0;
+           g.left_clicks() != 0;
 }
 
 }  // namespace
