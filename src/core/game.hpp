@@ -26,7 +26,7 @@ struct Game {
     int windowed = 0;
     int game_state = 0;
     int quit_requested = 0;
-    int player_mode = 0;
+    int player_mode = mode_1_green;
     int board_kind = 0;
     int sound_level = 10;
     int music_level = 10;
@@ -51,7 +51,7 @@ struct Game {
     int play_phase = 0;
     int turn_player = 0;
     int died_flags[2] = {0, 0};
-    int game_result = 0;
+    int game_result = result_none;
 
     // -- side panels
     int hud_tick = 0;

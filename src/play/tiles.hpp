@@ -46,6 +46,7 @@ enum : int {
 // Tile kinds that span a run of codes (a shock cannon's run holds its
 // animation frames, 35..38 for the up cannon in play).
 constexpr bool tile_in(int t, int first, int last) { return t >= first && t <= last; }
+constexpr bool is_pit_door(int t) { return tile_in(t, tile_door_closed, tile_door_open); }
 constexpr bool is_laser_cannon(int t) { return tile_in(t, tile_laser_up, tile_laser_left); }
 constexpr bool is_slider(int t) { return tile_in(t, tile_slider_up, tile_slider_left); }
 constexpr bool is_shock_cannon(int t) { return tile_in(t, tile_shock_down, tile_beam_v - 1); }

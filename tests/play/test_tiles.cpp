@@ -12,6 +12,7 @@ bool between(int t, int first, int last) { return t >= first && t <= last; }
 TEST(tiles_test, kinds_cover_exactly_their_runs_of_codes) {
     for (int t = -1; t <= sheet_frames; ++t) {
         SCOPED_TRACE(t);
+        EXPECT_EQ(is_pit_door(t), between(t, 7, 12));
         EXPECT_EQ(is_laser_cannon(t), between(t, 21, 24));
         EXPECT_EQ(is_slider(t), between(t, 26, 29));
         EXPECT_EQ(is_shock_cannon(t), between(t, 31, 46));
