@@ -95,6 +95,16 @@ TEST_F(sound_test, a_new_tune_does_not_stop_the_channel_it_replaces) {
     EXPECT_FALSE(title.slot == g.music_channel.slot && title.gen == g.music_channel.gen);
 }
 
+TEST_F(sound_test, switching_the_music_stops_the_tune_it_replaces) {
+    play_music(g, tune_title);
+    const Channel title = g.music_channel;
+    mix(pf, 4096);
+    switch_music(g, tune_play);
+    EXPECT_FALSE(pf.channel_playing(title));
+    EXPECT_TRUE(pf.channel_playing(g.music_channel));
+    EXPECT_FALSE(title.slot == g.music_channel.slot && title.gen == g.music_channel.gen);
+}
+
 TEST_F(sound_test, a_tune_at_music_volume_zero_plays_and_loops_silently) {
     g.music_volume = 0.0f;
     play_music(g, tune_play);
