@@ -131,6 +131,11 @@ struct Game {
         const int n = pf.mouse_hits(mouse_left);
         return n != 0 ? n : pf.joy_hits(0);
     }
+    // The same for the Space key and joystick button 1.
+    int space_presses() {
+        const int n = pf.key_hits(key_space);
+        return n != 0 ? n : pf.joy_hits(1);
+    }
 
     // Random value in [a, b) from the platform's generator.
     double rnd(double a, double b) { return pf.rng().rnd(a, b); }

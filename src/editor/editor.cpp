@@ -22,11 +22,6 @@ int right_click(Game& g, int joy_button) {
     return n != 0 ? n : g.pf.joy_hits(joy_button);
 }
 
-int space_hits(Game& g) {
-    const int n = g.pf.key_hits(key_space);
-    return n != 0 ? n : g.pf.joy_hits(1);
-}
-
 bool on_board(int x, int y) { return x > 90 && x < 550 && y > 10 && y < 470; }
 
 int cell_under(int x, int y) { return 10 * ((y - 10) / 46) + (x - 90) / 46; }
@@ -83,7 +78,7 @@ void plotting(Game& g) {
     if (right_click(g, 2) != 0) g.editor_menu_visible = g.editor_menu_visible == 1 ? 0 : 1;
 
     // The menu bar does not protect the cells under it from Space.
-    if (space_hits(g) != 0 && board) plot(g, cell, tile_void);
+    if (g.space_presses() != 0 && board) plot(g, cell, tile_void);
 
     if (!board || g.left_clicks() == 0) return;
     if (g.editor_menu_visible == 1 && y < 40) {

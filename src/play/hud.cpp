@@ -3,8 +3,8 @@
 #include "play/hud.hpp"
 
 #include "core/game.hpp"
+#include "core/states.hpp"
 #include "play/robots.hpp"
-#include "play/tiles.hpp"
 
 namespace zp {
 

@@ -182,6 +182,8 @@ int push_blocks(Game& g, int i, int heading, int back) {
     const int px = static_cast<int>(p.x);
     const int py = static_cast<int>(p.y);
     const int f = i == 0 ? frame_robot_green : frame_robot_blue;
+    // Not step_along: a block sits on whole pixels, so its one-cell step is
+    // added to its int position and cut to int, never kept in float.
     const double dir = back != 0 ? -1.0 : 1.0;
     const double dx = dir * 46.0 * sin_deg(heading);
     const double dy = -dir * 46.0 * cos_deg(heading);

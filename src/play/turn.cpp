@@ -4,10 +4,10 @@
 
 #include "core/game.hpp"
 #include "core/sound.hpp"
+#include "core/states.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
-#include "play/tiles.hpp"
 
 namespace zp {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/states.hpp"
 #include "play/board.hpp"
-#include "play/tiles.hpp"
 
 namespace zp {
 

@@ -4,8 +4,8 @@
 
 #include "core/game.hpp"
 #include "core/sound.hpp"
+#include "core/states.hpp"
 #include "play/robots.hpp"
-#include "play/tiles.hpp"
 
 namespace zp {
 
@@ -67,9 +67,7 @@ void check_keys(Game& g) {
 
     if (g.pf.key_hits(key_escape) != 0) on_escape(g);
 
-    int space = g.pf.key_hits(key_space);
-    if (space == 0) space = g.pf.joy_hits(1);
-    if (space != 0) on_space(g);
+    if (g.space_presses() != 0) on_space(g);
 }
 
 void check_suspend(Game& g) {

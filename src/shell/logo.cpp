@@ -3,7 +3,6 @@
 
 #include "core/game.hpp"
 #include "core/sound.hpp"
-#include "play/tiles.hpp"
 
 namespace zp {
 

@@ -1,5 +1,5 @@
-// The one query for a left click that turns, menus, the board bar and the
-// editor share: the left button first, joystick button 0 only without it.
+// The queries every screen shares: a left click (the left button first,
+// joystick button 0 only without it) and Space (joystick button 1 likewise).
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
@@ -8,13 +8,13 @@
 namespace zp {
 namespace {
 
-class left_clicks_test : public ::testing::Test {
+class shared_presses_test : public ::testing::Test {
 protected:
     test::TestGame tg{test::media::blank};
     Game& g = tg.game();
 };
 
-TEST_F(left_clicks_test, button_0_stands_in_only_when_the_left_button_has_no_hits) {
+TEST_F(shared_presses_test, button_0_stands_in_only_when_the_left_button_has_no_hits) {
     tg.click(mouse_left, 200, 200);
     tg.click(mouse_left, 200, 200);
     tg.joy_button(0);
@@ -24,13 +24,22 @@ TEST_F(left_clicks_test, button_0_stands_in_only_when_the_left_button_has_no_hit
     EXPECT_EQ(g.left_clicks(), 0);
 }
 
-TEST_F(left_clicks_test, other_buttons_are_not_clicks) {
+TEST_F(shared_presses_test, other_buttons_are_not_clicks) {
     tg.click(mouse_right, 200, 200);
     tg.joy_button(1);
     tg.joy_button(2);
     EXPECT_EQ(g.left_clicks(), 0);
     EXPECT_EQ(g.pf.mouse_hits(mouse_right), 1);
     EXPECT_EQ(g.pf.joy_hits(1), 1);
+}
+
+TEST_F(shared_presses_test, button_1_stands_in_for_space_only_when_space_has_no_hits) {
+    tg.press(key_space);
+    tg.joy_button(1);
+    tg.joy_button(1);
+    EXPECT_EQ(g.space_presses(), 1);
+    EXPECT_EQ(g.space_presses(), 2);
+    EXPECT_EQ(g.space_presses(), 0);
 }
 
 }  // namespace
