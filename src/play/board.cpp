@@ -264,6 +264,8 @@ void board_tag::update(Game& g) {
         draw_sheet_frame(g, tile1, fr_ctr, x, y);
         if (tile2 != 0) draw_sheet_frame(g, tile2, x, y);
     }
+    // In every screen, from the background's pass: the cells meet the shots
+    // and bolts where the last frame left them, before the turn moves them.
     test_shots(g, *this);
     test_bolts(g, *this);
 }

@@ -68,6 +68,8 @@ void fill_scroll_texts(Game& g) {
 
 int draw_background(Game& g) {
     g.pf.clear();
+    // Not only drawing: each cell also tests every shot and bolt against
+    // itself here, before the screen moves them, as the frame order requires.
     board_tag::update_all(g);
     if (g.game_state == state_editor) draw_editor_layers(g);
     if (g.game_state == state_menu || g.game_state == state_pause) {
