@@ -21,7 +21,7 @@ set_source_files_properties(${ZP_EMBED_CPP} PROPERTIES OBJECT_DEPENDS "${ZP_ASSE
 
 file(GLOB ZP_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZP_ROOT}/src/platform/*.cpp)
 file(GLOB ZP_GAME_SOURCES CONFIGURE_DEPENDS
-  ${ZP_ROOT}/src/play/*.cpp ${ZP_ROOT}/src/shell/*.cpp ${ZP_ROOT}/src/editor/*.cpp)
+  ${ZP_ROOT}/src/core/*.cpp ${ZP_ROOT}/src/play/*.cpp ${ZP_ROOT}/src/shell/*.cpp ${ZP_ROOT}/src/editor/*.cpp)
 
 # One warning set for g++ and clang. ./test and CI turn warnings into errors;
 # a player's build (./play) must not stop on a warning a newer compiler adds.

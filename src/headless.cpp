@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/platform.hpp"
-#include "shell/game.hpp"
+#include "shell/media.hpp"
 #include "shell/startup.hpp"
 
 namespace {
@@ -221,24 +222,6 @@ void dump_player(json_line& j, const zp::player_tag& p) {
     j.close('}');
 }
 
-// The file name of an effect as the game loaded it, for the diagnostics.
-const char* effect_name(const Game& g, const zp::PcmSound* snd) {
-    const struct {
-        const zp::Sound& sound;
-        const char* name;
-    } effects[] = {
-        {g.snd_grnproms, "grnproms"}, {g.snd_grunning, "grunning"},   {g.snd_bluproms, "bluproms"},
-        {g.snd_brunning, "brunning"}, {g.snd_process, "process"},     {g.snd_grnwins, "grnwins"},
-        {g.snd_bluwins, "bluwins"},   {g.snd_runproms, "runproms"},   {g.snd_promon, "promon"},
-        {g.snd_promoff, "promoff"},   {g.snd_bothdie, "bothdie"},     {g.snd_slctboard, "slctboard"},
-        {g.snd_bdinvalid, "bdinvalid"},
-    };
-    for (const auto& e : effects) {
-        if (snd != nullptr && e.sound.get() == snd) return e.name;
-    }
-    return nullptr;
-}
-
 std::string dump(Game& g, int frame) {
     json_line j;
     j.open('{');
@@ -290,7 +273,7 @@ std::string dump(Game& g, int frame) {
     j.field("music_playing", g.pf.channel_playing(g.music_channel));
     j.key("recent_sfx");
     j.open('[');
-    for (const zp::PcmSound* snd : g.recent_sfx) j.value(effect_name(g, snd));
+    for (const zp::PcmSound* snd : g.recent_sfx) j.value(zp::effect_name(g, snd));
     j.close(']');
     j.field("credits_scroll_x", g.credits_scroll_x);
     j.field("help_scroll_x", g.help_scroll_x);

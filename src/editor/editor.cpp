@@ -5,32 +5,21 @@
 #include <array>
 #include <string>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
 #include "shell/board_select.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 
 namespace {
 
-// A left click: the left button's hits, or when none, joystick button 0's.
-int left_click(Game& g) {
-    const int n = g.pf.mouse_hits(mouse_left);
-    return n != 0 ? n : g.pf.joy_hits(0);
-}
-
 // A right click with the joystick button that stands in for it here.
 int right_click(Game& g, int joy_button) {
     const int n = g.pf.mouse_hits(mouse_right);
     return n != 0 ? n : g.pf.joy_hits(joy_button);
-}
-
-int space_hits(Game& g) {
-    const int n = g.pf.key_hits(key_space);
-    return n != 0 ? n : g.pf.joy_hits(1);
 }
 
 bool on_board(int x, int y) { return x > 90 && x < 550 && y > 10 && y < 470; }
@@ -56,8 +45,7 @@ void draw_bar(Game& g, const std::array<const char*, 4>& labels, int hovered) {
 
 void plot(Game& g, int cell, int code) {
     board_tag& c = g.board_cells[cell];
-    const bool overlay = code == tile_block || code == tile_crate || code == tile_rotator_left ||
-                         code == tile_rotator_right;
+    const bool overlay = is_overlay(code);
     c.tile1 = overlay ? tile_floor : code;
     c.tile2 = overlay ? code : 0;
 }
@@ -66,11 +54,10 @@ void plot(Game& g, int cell, int code) {
 // Escape in one frame leave twice: the first title tune must not be left
 // looping under the second.
 void leave(Game& g) {
-    g.credits_scroll_x = 548;
-    g.pf.channel_stop(g.music_channel);
-    play_music(g, tune_title);
+    g.credits_scroll_x = scroll_start_x;
+    switch_music(g, tune_title);
     g.game_state = state_menu;
-    g.pf.move_mouse(310, 168);
+    g.pf.move_mouse(menu_pointer_x, menu_pointer_y);
 }
 
 void plotting(Game& g) {
@@ -91,16 +78,16 @@ void plotting(Game& g) {
     if (right_click(g, 2) != 0) g.editor_menu_visible = g.editor_menu_visible == 1 ? 0 : 1;
 
     // The menu bar does not protect the cells under it from Space.
-    if (space_hits(g) != 0 && board) plot(g, cell, tile_void);
+    if (g.space_presses() != 0 && board) plot(g, cell, tile_void);
 
-    if (!board || left_click(g) == 0) return;
+    if (!board || g.left_clicks() == 0) return;
     if (g.editor_menu_visible == 1 && y < 40) {
         switch (zone) {
             case 0: g.editor_mode = edit_file; break;
             case 1: g.editor_mode = edit_select; break;
             case 2:
                 g.help_visible = g.help_visible == 1 ? 0 : 1;
-                g.help_scroll_x = 548;
+                g.help_scroll_x = scroll_start_x;
                 break;
             case 3: leave(g); break;  // the key and mouse state are kept
             default: break;
@@ -117,7 +104,7 @@ void file_menu(Game& g) {
     draw_bar(g, {"Clear", "Load", "Save", "Exit"}, zone);
 
     if (right_click(g, 1) != 0) g.editor_mode = edit_plot;
-    if (left_click(g) != 0 && y < 40) {
+    if (g.left_clicks() != 0 && y < 40) {
         switch (zone) {
             case 0: g.editor_mode = edit_clear; break;
             case 1: g.editor_mode = edit_load; break;
@@ -157,7 +144,7 @@ void palette(Game& g) {
         g.pf.set_color(250, 250, 30);
         g.qldraw.t3d(g.tile_names[entry], 320, 375, 0, 1);
     }
-    if (left_click(g) != 0 && entry >= 0 && entry < 40) {
+    if (g.left_clicks() != 0 && entry >= 0 && entry < 40) {
         g.editor_tile = g.editor_tile_codes[entry];
         g.editor_mode = edit_plot;
     }
@@ -171,7 +158,7 @@ void clear_question(Game& g) {
     g.qldraw.t3d("left click to confirm", 320, 205, 0, 1);
     g.qldraw.t3d("right click to abort", 320, 245, 0, 1);
 
-    if (left_click(g) != 0) {
+    if (g.left_clicks() != 0) {
         g.editor_mode = edit_plot;
         board_tag::new_board(g, 0);
     }

@@ -9,18 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/fx.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 
 namespace {
 
 constexpr int board_file_bytes = 800;
-
-bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // Board files made outside the game may hold any integer: a code that is no
 // frame of the sheet draws nothing, whatever offset it carries.
@@ -65,10 +63,10 @@ void test_shots(Game& g, board_tag& c) {
             return;
         }
         if (c.tile1 == tile_wall && hits(tile_wall)) return stop();
-        if (in_range(c.tile1, tile_laser_up, tile_laser_left) && hits(c.tile1)) return stop();
+        if (is_laser_cannon(c.tile1) && hits(c.tile1)) return stop();
         if (g.shock_on == 0) return;
-        if (in_range(c.tile1, tile_shock_down, 46) && hits(c.tile1)) return stop();
-        if (in_range(c.tile1, tile_beam_v, 54) && hits(c.tile1)) return stop();
+        if (is_shock_cannon(c.tile1) && hits(c.tile1)) return stop();
+        if (is_shock_beam(c.tile1) && hits(c.tile1)) return stop();
     });
 }
 
@@ -94,7 +92,8 @@ void test_bolts(Game& g, board_tag& c) {
             explod_tag::create_it(g, c.x, c.y);
             return burst();
         }
-        if (g.shock_on != 0 && in_range(c.tile1, tile_shock_down, 54) && hits(c.tile1)) {
+        if (g.shock_on != 0 && (is_shock_cannon(c.tile1) || is_shock_beam(c.tile1)) &&
+            hits(c.tile1)) {
             g.laser_list.take_out(i);
             burst();
         }
@@ -117,16 +116,16 @@ void draw_in_game(Game& g, board_tag& c) {
         // The dead cannon's housing over plain floor; a dead beam is floor.
         draw_sheet_frame(g, tile_floor, c.x, c.y);
         switch (c.tile1) {
-        case tile_shock_down: draw_sheet_frame(g, 55, c.x, c.y); break;
-        case tile_shock_up_play: draw_sheet_frame(g, 56, c.x, c.y); break;
-        case tile_shock_right: draw_sheet_frame(g, 57, c.x, c.y); break;
-        case tile_shock_left: draw_sheet_frame(g, 58, c.x, c.y); break;
+        case tile_shock_down: draw_sheet_frame(g, tile_shock_off, c.x, c.y); break;
+        case tile_shock_up_play: draw_sheet_frame(g, tile_shock_off + 1, c.x, c.y); break;
+        case tile_shock_right: draw_sheet_frame(g, tile_shock_off + 2, c.x, c.y); break;
+        case tile_shock_left: draw_sheet_frame(g, tile_shock_off + 3, c.x, c.y); break;
         default: break;
         }
         return;
     }
     draw_sheet_frame(g, c.tile1, c.fr_ctr, c.x, c.y);
-    if (c.tile2 == tile_rotator_left || c.tile2 == tile_rotator_right) {
+    if (is_rotator(c.tile2)) {
         g.qldraw.sip(blend_mask, 1.0f, static_cast<float>(c.rotator_rot), 1.0f, 1.0f);
         draw_sheet_frame(g, c.tile2, c.x, c.y);
     } else if (c.tile2 != 0) {
@@ -202,7 +201,7 @@ void board_tag::init_board(Game& g) {
         if (c.tile2 == tile_block) {
             c.tile2 = 0;
             plug_tag::create_one(g, c.x, c.y);
-        } else if (c.tile2 == tile_rotator_left || c.tile2 == tile_rotator_right) {
+        } else if (is_rotator(c.tile2)) {
             c.rotator_rot = 0;
         }
     }
@@ -265,6 +264,8 @@ void board_tag::update(Game& g) {
         draw_sheet_frame(g, tile1, fr_ctr, x, y);
         if (tile2 != 0) draw_sheet_frame(g, tile2, x, y);
     }
+    // In every screen, from the background's pass: the cells meet the shots
+    // and bolts where the last frame left them, before the turn moves them.
     test_shots(g, *this);
     test_bolts(g, *this);
 }

@@ -2,21 +2,12 @@
 // advance themselves each frame of a game; and emptying all six lists.
 #include "play/fx.hpp"
 
+#include "core/game.hpp"
 #include "play/board.hpp"
+#include "play/heading.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
-
-namespace {
-
-// Steps along a heading are worked in double and kept in float.
-void step_along(float& x, float& y, double heading, double dist) {
-    x = static_cast<float>(static_cast<double>(x) + dist * sin_deg(heading));
-    y = static_cast<float>(static_cast<double>(y) - dist * cos_deg(heading));
-}
-
-}  // namespace
 
 // ---- trails
 

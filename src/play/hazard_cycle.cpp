@@ -1,11 +1,11 @@
 // The board's hazard cycle between turns: pit doors, rotators, then shock
 // or lasers by turns, then a pause for bolts, falls and explosions to end.
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 
@@ -18,7 +18,7 @@ void doors_phase(Game& g) {
     if (g.board_phase_timer >= 10) {
         g.board_phase_timer = 0;
         for (board_tag& c : g.board_cells) {
-            if (c.tile1 >= tile_door_closed && c.tile1 <= tile_door_open) {
+            if (is_pit_door(c.tile1)) {
                 c.tile1 += c.pdstp;
                 if (c.tile1 < tile_door_closed) c.tile1 = tile_door_closed;
                 if (c.tile1 > tile_door_open) c.tile1 = tile_door_open;
@@ -91,7 +91,7 @@ void lasers_phase(Game& g) {
     g.board_phase_timer += 1;
     if (g.board_phase_timer == 1) {
         for (const board_tag& c : g.board_cells) {
-            if (c.tile1 >= tile_laser_up && c.tile1 <= tile_laser_left) {
+            if (is_laser_cannon(c.tile1)) {
                 blaser_tag::fire(g, static_cast<float>(c.x), static_cast<float>(c.y),
                                  (c.tile1 - tile_laser_up) * 90);
             }

@@ -2,9 +2,9 @@
 // the power panel of each robot, drawn over everything once per frame.
 #include "play/hud.hpp"
 
+#include "core/game.hpp"
+#include "core/states.hpp"
 #include "play/robots.hpp"
-#include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 
@@ -65,17 +65,17 @@ void draw_idle_lights(Game& g, const panel_layout& L, ImageId glyphs) {
 
 void draw_top(Game& g, player_tag& p, const panel_layout& L, ImageId glyphs) {
     switch (p.tstatus) {
-        case 2:
+        case panel_idle:
             draw(g, g.top_panel_image, L.plate_base + p.tstatus_ctr, L.plate_x, 386);
             blink(p.ts_tmr, p.tstatus_ctr);
             draw_idle_lights(g, L, glyphs);
             break;
-        case 3:
+        case panel_running:
             blink(p.ts_tmr, p.tstatus_ctr);
             draw(g, g.top_panel_image, p.tstatus_ctr == 0 ? L.plate_base + 3 : 8, L.plate_x, 386);
             draw_cards(g, p, L, glyphs);
             break;
-        case 4:
+        case panel_programming:
             draw_cards(g, p, L, glyphs);
             if (p.pr_ctr != 0) draw(g, g.top_panel_image, L.plate_base + 2, L.plate_x, 386);
             break;
@@ -94,21 +94,21 @@ void draw_digits(Game& g, const panel_layout& L, ImageId glyphs, int units) {
 
 void draw_bottom(Game& g, player_tag& p, const panel_layout& L, ImageId glyphs) {
     switch (p.bstatus) {
-        case 0:
+        case panel_charging:
             draw(g, g.bottom_panel_image, L.power_base + p.bstatus_ctr, L.power_x, 423);
             blink(p.bs_tmr, p.bstatus_ctr);
             p.power += 0.5f;
             if (p.power > 99.0f) p.power = 0.0f;
             draw_bars(g, L, static_cast<int>(p.power / 15.0f));
             break;
-        case 1: {
+        case panel_lives: {
             draw(g, g.bottom_panel_image, L.power_base + 5, L.power_x, 423);
             const int n = static_cast<int>(p.power);
             draw_bars(g, L, n);
             draw_digits(g, L, glyphs, n);
             break;
         }
-        case 4:
+        case panel_programming:
             draw(g, g.bottom_panel_image, L.power_base + 4, L.power_x, 423);
             draw_digits(g, L, glyphs, p.pr_ctr + 1);
             draw_bars(g, L, static_cast<int>(p.power));

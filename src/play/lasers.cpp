@@ -1,10 +1,11 @@
 // The board's laser bolts: fired by the laser cannons, flying 8 pixels a
 // frame until their area's edge, a block or a robot in play stops them.
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
+#include "play/heading.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 
@@ -44,8 +45,7 @@ void blaser_tag::update(Game& g, size_t index) {
     g.pf.set_color(255, 255, 255);
     g.qldraw.sip(blend_mask, 1.0f, static_cast<float>(rot), 1.0f, 1.0f);
     g.pf.draw_image(g.sheet, x, y, frame_laser);
-    x = static_cast<float>(static_cast<double>(x) + 8.0 * sin_deg(rot));
-    y = static_cast<float>(static_cast<double>(y) - 8.0 * cos_deg(rot));
+    step_along(x, y, rot, 8.0);
     strail_tag::set_trail(g, x, y, 3, rot, 0.8f);
 
     // Not centred on the board: the far side ends inside the last cells.

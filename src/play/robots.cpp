@@ -2,10 +2,11 @@
 // cards and motion states, drawing, panel modes and the joystick pointer.
 #include "play/robots.hpp"
 
+#include "core/game.hpp"
 #include "play/fx.hpp"
+#include "play/heading.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 
@@ -30,12 +31,6 @@ int card_for(int c) {
         if (c <= r.last) return r.kind;
     }
     return prom_wait1;
-}
-
-// One step of `dist` pixels along `heading`: computed in double, kept in float.
-void step_along(player_tag& p, int heading, double dist) {
-    p.x = static_cast<float>(static_cast<double>(p.x) + dist * sin_deg(heading));
-    p.y = static_cast<float>(static_cast<double>(p.y) - dist * cos_deg(heading));
 }
 
 void advance_treads(player_tag& p) {
@@ -69,7 +64,7 @@ void play_card(Game& g, player_tag& p, int i) {
     case prom_fwd1:
         p.last_dir = 1;
         p.spin = 0;
-        step_along(p, p.rot, 1.0);
+        step_along(p.x, p.y, p.rot, 1.0);
         p.pr_tmr += 1;
         end_card_if_done(p, kind);
         push_blocks(g, i, p.rot, 0);
@@ -78,7 +73,7 @@ void play_card(Game& g, player_tag& p, int i) {
     case prom_back2:
         p.last_dir = 2;
         p.spin = 0;
-        step_along(p, p.rot, -1.0);
+        step_along(p.x, p.y, p.rot, -1.0);
         p.pr_tmr += 1;
         end_card_if_done(p, kind);
         push_blocks(g, i, p.rot, 1);
@@ -150,7 +145,7 @@ void fall_step(Game& g, player_tag& p, int i) {
 void roll_step(Game& g, player_tag& p, int i) {
     if (p.fx_timer < 46.0f) {
         const int back = p.last_dir == 2 ? 1 : 0;
-        step_along(p, p.rot, back ? -2.0 : 2.0);
+        step_along(p.x, p.y, p.rot, back ? -2.0 : 2.0);
         p.fx_timer += 2.0f;
         push_blocks(g, i, p.rot, back);
     } else if (check_rollers(g, i) != 0) {
@@ -176,7 +171,7 @@ void destroyed_step(Game& g, player_tag& p, int i) {
 
 void slide_step(Game& g, player_tag& p, int i) {
     if (p.fx_timer < 46.0f) {
-        step_along(p, p.sdir, 2.0);
+        step_along(p.x, p.y, p.sdir, 2.0);
         p.fx_timer += 2.0f;
         push_blocks(g, i, p.sdir, 0);
     } else if (check_sliders(g, i) != 0) {
@@ -242,14 +237,14 @@ int player_tag::new_game(Game& g) {
         int turn_player, green_disable, blue_disable;
     };
     constexpr mode_start by_mode[3] = {{0, 0, 1}, {1, 1, 0}, {0, 0, 0}};
-    if (g.player_mode >= 0 && g.player_mode <= 2) {
+    if (g.player_mode >= mode_1_green && g.player_mode <= mode_2_versus) {
         const mode_start& m = by_mode[g.player_mode];
         g.turn_player = m.turn_player;
         g.players[0].disable = m.green_disable;
         g.players[1].disable = m.blue_disable;
     }
-    set_status(g, 0, 2, 0);
-    set_status(g, 1, 2, 0);
+    set_status(g, 0, panel_idle, panel_charging);
+    set_status(g, 1, panel_idle, panel_charging);
     return 0;
 }
 
@@ -268,8 +263,8 @@ int player_tag::reset_bots(Game& g) {
     g.players[0].bs_tmr = 0;
     g.players[1].ts_tmr = 40;
     g.players[1].bs_tmr = 40;
-    set_status(g, 0, 2, 0);
-    set_status(g, 1, 2, 0);
+    set_status(g, 0, panel_idle, panel_charging);
+    set_status(g, 1, panel_idle, panel_charging);
     return 0;
 }
 

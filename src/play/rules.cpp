@@ -2,21 +2,18 @@
 // collisions and the win) and the robots pushing blocks.
 #include "play/rules.hpp"
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 
 namespace {
 
-bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
-
 bool is_hole(int t) {
-    return t == tile_void || t == tile_pit || t == tile_door_open || in_range(t, 59, 66) ||
-           in_range(t, 107, 110);
+    return t == tile_void || t == tile_pit || t == tile_door_open || is_floor_edge(t);
 }
 
 bool on_centre_exactly(const player_tag& p, const board_tag& c) {
@@ -48,9 +45,9 @@ bool cell_hits(Game& g, const board_tag& c, int i, int f, int px, int py, const 
     const int t1 = c.tile1;
     if (t1 == tile_wall && overlap(f, px, py, tile_wall, c.x, c.y)) hit = true;
     if (c.tile2 == tile_crate && overlap(f, px, py, tile_crate, c.x, c.y)) hit = true;
-    if (in_range(t1, 21, 24) && overlap(f, px, py, t1, c.x, c.y)) hit = true;
-    if (in_range(t1, 31, 46) && overlap(f, px, py, t1, c.x, c.y)) hit = true;
-    if (g.shock_on != 0 && in_range(t1, 47, 54) && overlap(f, px, py, t1, c.x, c.y)) hit = true;
+    if (is_laser_cannon(t1) && overlap(f, px, py, t1, c.x, c.y)) hit = true;
+    if (is_shock_cannon(t1) && overlap(f, px, py, t1, c.x, c.y)) hit = true;
+    if (g.shock_on != 0 && is_shock_beam(t1) && overlap(f, px, py, t1, c.x, c.y)) hit = true;
     const bool whole = on_centre_whole(p, c);
     const int foe_start = i == 0 ? tile_p2_start : tile_p1_start;
     const int foe_charge = i == 0 ? tile_p2_charge : tile_p1_charge;
@@ -61,24 +58,24 @@ bool cell_hits(Game& g, const board_tag& c, int i, int f, int px, int py, const 
 }
 
 void win(Game& g, int i) {
-    g.game_result = i == 0 ? 1 : 2;
+    g.game_result = i == 0 ? result_green_wins : result_blue_wins;
     g.play_phase = phase_game_over;
-    g.pf.channel_stop(g.music_channel);
-    play_music(g, tune_title);
+    switch_music(g, tune_title);
     g.players[i].power = 1.0f;
-    if (g.player_mode == 2) {
-        player_tag::set_status(g, 0, 2, i == 0 ? 0 : 1);
-        player_tag::set_status(g, 1, 2, i == 1 ? 0 : 1);
+    // The winner's power panel goes back to charging.
+    if (g.player_mode == mode_2_versus) {
+        player_tag::set_status(g, 0, panel_idle, i == 0 ? panel_charging : panel_lives);
+        player_tag::set_status(g, 1, panel_idle, i == 1 ? panel_charging : panel_lives);
     } else {
-        player_tag::set_status(g, i, 2, 0);
+        player_tag::set_status(g, i, panel_idle, panel_charging);
     }
 }
 
 bool stops_block(int t1, int t2) {
     if (t2 == tile_crate) return true;
     return t1 == tile_void || t1 == tile_wall || t1 == tile_crate || t1 == tile_door_open ||
-           in_range(t1, 21, 24) || in_range(t1, 26, 29) || in_range(t1, 31, 46) ||
-           in_range(t1, 59, 66) || in_range(t1, 107, 110) || in_range(t1, 84, 87);
+           is_laser_cannon(t1) || is_slider(t1) || is_shock_cannon(t1) || is_floor_edge(t1) ||
+           is_pad(t1);
 }
 
 bool target_refused(Game& g, int tx, int ty) {
@@ -97,7 +94,7 @@ void land_block(Game& g, int i, size_t index, int bx, int by) {
             g.block_list.take_out(index);
         }
     }
-    if (g.player_mode == 2) {
+    if (g.player_mode == mode_2_versus) {
         player_tag& other = g.players[1 - i];
         const int of = i == 0 ? frame_robot_blue : frame_robot_green;
         if (sheet_frames_overlap(g, of, static_cast<int>(other.x), static_cast<int>(other.y),
@@ -143,7 +140,7 @@ int check_sliders(Game& g, int i) {
     player_tag& p = g.players[i];
     int result = 0;
     for (const board_tag& c : g.board_cells) {
-        if (in_range(c.tile1, tile_slider_up, tile_slider_left) && on_centre_exactly(p, c)) {
+        if (is_slider(c.tile1) && on_centre_exactly(p, c)) {
             p.sdir = (c.tile1 - tile_slider_up) * 90;
             start_motion(p, run_sliding, 0.0f);
             result = 1;
@@ -167,7 +164,7 @@ int check_collisions(Game& g, int i) {
             break;
         }
     }
-    if (g.player_mode == 2) {
+    if (g.player_mode == mode_2_versus) {
         const player_tag& green = g.players[0];
         const player_tag& blue = g.players[1];
         if (sheet_frames_overlap(g, frame_robot_green, static_cast<int>(green.x),
@@ -185,6 +182,8 @@ int push_blocks(Game& g, int i, int heading, int back) {
     const int px = static_cast<int>(p.x);
     const int py = static_cast<int>(p.y);
     const int f = i == 0 ? frame_robot_green : frame_robot_blue;
+    // Not step_along: a block sits on whole pixels, so its one-cell step is
+    // added to its int position and cut to int, never kept in float.
     const double dir = back != 0 ? -1.0 : 1.0;
     const double dx = dir * 46.0 * sin_deg(heading);
     const double dy = -dir * 46.0 * cos_deg(heading);

@@ -1,10 +1,11 @@
 // The robots' shots: fired by the fire card, flying 6 pixels a frame until
 // the shot area's edge, a block or (in "2-versus") the other robot stops them.
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
+#include "play/heading.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 
@@ -63,8 +64,7 @@ void btshot_tag::shoot(Game& g, float x, float y, int bot_id, int rot) {
 void btshot_tag::update(Game& g, size_t index) {
     leave_trail(g, *this);
     g.pf.set_color(255, 255, 255);
-    x = static_cast<float>(static_cast<double>(x) + 6.0 * sin_deg(rot));
-    y = static_cast<float>(static_cast<double>(y) - 6.0 * cos_deg(rot));
+    step_along(x, y, rot, 6.0);
     g.qldraw.sip(blend_mask, 1.0f, static_cast<float>(rot), 1.0f, 1.0f);
     g.pf.draw_image(g.sheet, x, y, frame + fr_ctr);
 
@@ -74,7 +74,7 @@ void btshot_tag::update(Game& g, size_t index) {
     g.block_list.walk([&](plug_tag& b, size_t) {
         if (sheet_frames_overlap(g, tile_block, b.x, b.y, frame, sx, sy)) stop(g, *this, index);
     });
-    if (g.player_mode == 2) test_other_robot(g, *this, index, sx, sy);
+    if (g.player_mode == mode_2_versus) test_other_robot(g, *this, index, sx, sy);
 }
 
 void btshot_tag::update_all(Game& g) {

@@ -1,5 +1,5 @@
 // Tile codes (also frame numbers of the tile sheet), card kinds, motion
-// states, screen states and the named sheet frames the rules use.
+// states and the named sheet frames the rules use.
 #pragma once
 
 namespace zp {
@@ -43,6 +43,22 @@ enum : int {
     tile_edge_corner = 107,   // 107..110
 };
 
+// Tile kinds that span a run of codes (a shock cannon's run holds its
+// animation frames, 35..38 for the up cannon in play).
+constexpr bool tile_in(int t, int first, int last) { return t >= first && t <= last; }
+constexpr bool is_pit_door(int t) { return tile_in(t, tile_door_closed, tile_door_open); }
+constexpr bool is_laser_cannon(int t) { return tile_in(t, tile_laser_up, tile_laser_left); }
+constexpr bool is_slider(int t) { return tile_in(t, tile_slider_up, tile_slider_left); }
+constexpr bool is_shock_cannon(int t) { return tile_in(t, tile_shock_down, tile_beam_v - 1); }
+constexpr bool is_shock_beam(int t) { return tile_in(t, tile_beam_v, tile_shock_off - 1); }
+constexpr bool is_floor_edge(int t) {
+    return tile_in(t, tile_edge, tile_corner + 3) || tile_in(t, tile_edge_corner, tile_edge_corner + 3);
+}
+constexpr bool is_pad(int t) { return tile_in(t, tile_p1_start, tile_p2_charge); }
+constexpr bool is_rotator(int t) { return t == tile_rotator_left || t == tile_rotator_right; }
+// Codes that stand in `tile2`, over floor.
+constexpr bool is_overlay(int t) { return t == tile_block || t == tile_crate || is_rotator(t); }
+
 // Named frames of the tile sheet.
 enum : int {
     frame_ring = 16,
@@ -81,34 +97,6 @@ enum : int {
     run_rolling = 2,
     run_destroyed = 3,
     run_sliding = 4,
-};
-
-// Screens.
-enum : int {
-    state_game = 2,
-    state_pause = 3,
-    state_menu = 4,
-    state_editor = 5,
-    state_board_select = 6,
-};
-
-// Phases of a game.
-enum : int {
-    phase_deal = 0,
-    phase_program = 1,
-    phase_execute = 2,
-    phase_hazards = 3,
-    phase_game_over = 4,
-};
-
-// Editor modes.
-enum : int {
-    edit_plot = 0,
-    edit_file = 1,
-    edit_select = 2,
-    edit_clear = 3,
-    edit_load = 4,
-    edit_save = 5,
 };
 
 }  // namespace zp

@@ -2,12 +2,12 @@
 // programming, execution and the board's hazard cycle to the game-over screen.
 #include "play/turn.hpp"
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
+#include "core/states.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
-#include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 
@@ -25,25 +25,14 @@ constexpr int run_y0 = 388, run_y1 = 412;
 
 bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-void set_panels(player_tag& p, int t, int b) {
-    p.tstatus = t;
-    p.bstatus = b;
-}
-
-// Left-button hits, or when there are none the hits of joystick button 0.
-int take_click(Game& g) {
-    const int n = g.pf.mouse_hits(mouse_left);
-    return n != 0 ? n : g.pf.joy_hits(0);
-}
-
 void deal(Game& g) {
     player_tag::reset_proms(g);
     player_tag::reset_prctrs(g);
-    if (g.player_mode == 0) {
+    if (g.player_mode == mode_1_green) {
         player_tag::get_proms(g, 0);
-    } else if (g.player_mode == 1) {
+    } else if (g.player_mode == mode_1_blue) {
         player_tag::get_proms(g, 1);
-    } else if (g.player_mode == 2) {
+    } else if (g.player_mode == mode_2_versus) {
         player_tag::get_proms(g, 0);
         player_tag::get_proms(g, 1);
     }
@@ -54,17 +43,16 @@ void deal(Game& g) {
 void program(Game& g) {
     const int t = g.turn_player == 0 ? 0 : 1;
     player_tag& me = g.players[t];
-    player_tag& other = g.players[1 - t];
     const panel_areas& area = t == 0 ? green_areas : blue_areas;
 
-    set_panels(me, 4, 4);
-    set_panels(other, 2, g.player_mode == 2 ? 1 : 0);
+    player_tag::set_status(g, t, panel_programming, panel_programming);
+    player_tag::set_status(g, 1 - t, panel_idle, g.player_mode == mode_2_versus ? panel_lives : panel_charging);
 
     const int px = g.pf.mouse_x();
     const int py = g.pf.mouse_y();
     if (in_range(px, area.card_x0, area.card_x1) && in_range(py, card_y0, card_y1)) {
         const int row = (py - card_y0) / card_pitch;
-        if (take_click(g) != 0) {
+        if (g.left_clicks() != 0) {
             if (me.promset[row] == 1) {
                 play_sfx(g, g.snd_promoff);
                 me.promset[row] = 0;
@@ -80,11 +68,11 @@ void program(Game& g) {
     }
 
     if (me.pr_ctr != 0 && in_range(px, area.run_x0, area.run_x1) && in_range(py, run_y0, run_y1)) {
-        if (take_click(g) != 0) {
-            if (g.player_mode == 2) g.turn_player += 1;
+        if (g.left_clicks() != 0) {
+            if (g.player_mode == mode_2_versus) g.turn_player += 1;
             g.play_phase = phase_execute;
-            set_panels(me, 3, 1);
-            if (t == 1 && g.player_mode == 2) set_panels(g.players[0], 2, 1);
+            player_tag::set_status(g, t, panel_running, panel_lives);
+            if (t == 1 && g.player_mode == mode_2_versus) player_tag::set_status(g, 0, panel_idle, panel_lives);
             player_tag::reset_prctrs(g);
             play_sfx(g, t == 0 ? g.snd_grunning : g.snd_brunning);
             g.pf.flush_mouse();
@@ -95,8 +83,9 @@ void program(Game& g) {
 }
 
 bool last_execution_of_turn(const Game& g) {
-    return (g.player_mode == 0 && g.turn_player == 0) || (g.player_mode == 1 && g.turn_player == 1) ||
-           (g.player_mode == 2 && g.turn_player == 2);
+    return (g.player_mode == mode_1_green && g.turn_player == 0) ||
+           (g.player_mode == mode_1_blue && g.turn_player == 1) ||
+           (g.player_mode == mode_2_versus && g.turn_player == 2);
 }
 
 bool both_done(const Game& g) { return g.players[0].prdone == 1 && g.players[1].prdone == 1; }
@@ -108,16 +97,16 @@ bool execute(Game& g) {
     if (apply_deaths(g) != 0) return false;
 
     g.play_phase = phase_deal;
-    if (g.player_mode == 2) {
-        set_panels(g.players[0], 2, 1);
-        set_panels(g.players[1], 2, 1);
+    if (g.player_mode == mode_2_versus) {
+        player_tag::set_status(g, 0, panel_idle, panel_lives);
+        player_tag::set_status(g, 1, panel_idle, panel_lives);
     } else {
-        set_panels(g.players[g.turn_player == 0 ? 0 : 1], 2, 1);
+        player_tag::set_status(g, g.turn_player == 0 ? 0 : 1, panel_idle, panel_lives);
     }
 
     if (last_execution_of_turn(g)) {
         play_process_sound(g);
-        g.turn_player = g.player_mode == 1 ? 1 : 0;
+        g.turn_player = g.player_mode == mode_1_blue ? 1 : 0;
         g.play_phase = phase_hazards;
     }
 
@@ -144,26 +133,26 @@ bool hazards(Game& g) {
 
 // The first source with hits ends the test; the later ones are not read.
 bool leave_pressed(Game& g) {
-    return g.pf.mouse_hits(mouse_left) > 0 || g.pf.joy_hits(0) > 0 || g.pf.key_hits(key_enter) > 0 ||
-           g.pf.key_hits(key_escape) > 0 || g.pf.key_hits(key_space) > 0;
+    return g.left_clicks() > 0 || g.pf.key_hits(key_enter) > 0 || g.pf.key_hits(key_escape) > 0 ||
+           g.pf.key_hits(key_space) > 0;
 }
 
 void game_over(Game& g) {
     player_tag::update_all(g, 0);
     switch (g.game_result) {
-        case 1: play_sfx(g, g.snd_grnwins); break;
-        case 2: play_sfx(g, g.snd_bluwins); break;
-        case 3: play_sfx(g, g.snd_bothdie); break;
+        case result_green_wins: play_sfx(g, g.snd_grnwins); break;
+        case result_blue_wins: play_sfx(g, g.snd_bluwins); break;
+        case result_both_out: play_sfx(g, g.snd_bothdie); break;
         default: break;
     }
-    g.game_result = 0;
+    g.game_result = result_none;
 
     if (leave_pressed(g)) {
-        g.credits_scroll_x = 548;
+        g.credits_scroll_x = scroll_start_x;
         g.game_state = state_menu;
         g.play_phase = phase_deal;
         player_tag::reset_bots(g);
-        g.pf.move_mouse(310, 168);
+        g.pf.move_mouse(menu_pointer_x, menu_pointer_y);
     }
 }
 
@@ -208,33 +197,32 @@ namespace {
 
 void end_by_lives(Game& g) {
     g.play_phase = phase_game_over;
-    g.pf.channel_stop(g.music_channel);
-    play_music(g, tune_title);
+    switch_music(g, tune_title);
 }
 
 }  // namespace
 
 int check_game_over(Game& g) {
-    g.game_result = 0;
+    g.game_result = result_none;
     const float green = g.players[0].power;
     const float blue = g.players[1].power;
-    if (g.player_mode == 2) {
+    if (g.player_mode == mode_2_versus) {
         if (green == 0.0f && blue == 0.0f) {
-            g.game_result = 3;
+            g.game_result = result_both_out;
         } else {
-            if (green == 0.0f) g.game_result = 2;
-            if (blue == 0.0f) g.game_result = 1;
+            if (green == 0.0f) g.game_result = result_blue_wins;
+            if (blue == 0.0f) g.game_result = result_green_wins;
         }
-        if (g.game_result != 0) {
+        if (g.game_result != result_none) {
             end_by_lives(g);
-            player_tag::set_status(g, 0, 2, 1);
-            player_tag::set_status(g, 1, 2, 1);
+            player_tag::set_status(g, 0, panel_idle, panel_lives);
+            player_tag::set_status(g, 1, panel_idle, panel_lives);
         }
-    } else if (g.player_mode == 0 || g.player_mode == 1) {
-        const int i = g.player_mode;
+    } else if (g.player_mode == mode_1_green || g.player_mode == mode_1_blue) {
+        const int i = g.player_mode;  // the mode's number is the playing robot's
         if (g.players[i].power == 0.0f) {
-            g.game_result = 3;
-            player_tag::set_status(g, i, 2, 1);
+            g.game_result = result_both_out;
+            player_tag::set_status(g, i, panel_idle, panel_lives);
             end_by_lives(g);
         }
     }

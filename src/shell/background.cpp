@@ -4,15 +4,14 @@
 
 #include <string>
 
+#include "core/game.hpp"
+#include "core/states.hpp"
 #include "play/board.hpp"
-#include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 
 namespace {
 
-constexpr int line_start_x = 548;  // the right edge of the board area
 constexpr float line_y = 443.0f;
 
 constexpr const char* help_line =
@@ -36,7 +35,7 @@ constexpr const char* credits_line =
 void scroll_line(Game& g, const std::string& text, int& scroll_x) {
     g.qldraw.t3d(text, static_cast<float>(scroll_x), line_y, 0.0f, 0);
     scroll_x -= 2;
-    if (scroll_x < -g.pf.text_width(text)) scroll_x = line_start_x;
+    if (scroll_x < -g.pf.text_width(text)) scroll_x = scroll_start_x;
 }
 
 bool board_shaded(int editor_mode) {
@@ -69,6 +68,8 @@ void fill_scroll_texts(Game& g) {
 
 int draw_background(Game& g) {
     g.pf.clear();
+    // Not only drawing: each cell also tests every shot and bolt against
+    // itself here, before the screen moves them, as the frame order requires.
     board_tag::update_all(g);
     if (g.game_state == state_editor) draw_editor_layers(g);
     if (g.game_state == state_menu || g.game_state == state_pause) {

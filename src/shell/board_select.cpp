@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 
@@ -35,8 +35,7 @@ void start(Game& g) {
     player_tag::new_game(g);
     board_tag::init_board(g);
     play_sfx(g, g.snd_runproms);
-    g.pf.channel_stop(g.music_channel);
-    play_music(g, tune_play);
+    switch_music(g, tune_play);
     g.pf.move_mouse(320, 220);
 }
 
@@ -83,9 +82,8 @@ int run_board_select(Game& g) {
             g.pf.set_color(10, 200, 10);
         }
         g.qldraw.t3d(labels[i], static_cast<float>(100 + 150 * i), 13, 0, 0);
-        int hits = g.pf.mouse_hits(mouse_left);
-        if (hits == 0) hits = g.pf.joy_hits(0);
-        if (hits != 0 && hovered >= 0 && hovered <= 2) {
+        // Taken once a label: a click and a button-0 press in one frame act twice.
+        if (g.left_clicks() != 0 && hovered >= 0 && hovered <= 2) {
             if (act(g, hovered) == 1) return 1;
         }
     }
@@ -97,7 +95,7 @@ int run_board_select(Game& g) {
 int board_is_valid(Game& g) {
     int count[4] = {0, 0, 0, 0};
     for (const board_tag& c : g.board_cells) {
-        if (c.tile1 >= tile_p1_start && c.tile1 <= tile_p2_charge) count[c.tile1 - tile_p1_start]++;
+        if (is_pad(c.tile1)) count[c.tile1 - tile_p1_start]++;
     }
     return count[0] == 1 && count[1] == 1 && count[2] == 1 && count[3] == 1 ? 1 : 0;
 }

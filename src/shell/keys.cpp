@@ -2,10 +2,10 @@
 // Space / joystick button 1), and holding still while another program is active.
 #include "shell/keys.hpp"
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
+#include "core/states.hpp"
 #include "play/robots.hpp"
-#include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 
@@ -17,17 +17,16 @@ void flush_input(Game& g) {
 }
 
 void to_main_menu(Game& g) {
-    g.credits_scroll_x = 548;
+    g.credits_scroll_x = scroll_start_x;
     g.game_state = state_menu;
-    g.pf.move_mouse(310, 168);
+    g.pf.move_mouse(menu_pointer_x, menu_pointer_y);
 }
 
 void pause_game(Game& g) {
-    g.credits_scroll_x = 548;
+    g.credits_scroll_x = scroll_start_x;
     g.game_state = state_pause;
-    g.pf.move_mouse(310, 168);
-    g.pf.channel_stop(g.music_channel);
-    play_music(g, tune_title);
+    g.pf.move_mouse(menu_pointer_x, menu_pointer_y);
+    switch_music(g, tune_title);
     flush_input(g);
 }
 
@@ -36,8 +35,8 @@ void on_escape(Game& g) {
         case state_menu: g.quit_requested = 1; break;
         case state_pause:
             to_main_menu(g);
-            player_tag::set_status(g, 0, 2, 0);
-            player_tag::set_status(g, 1, 2, 0);
+            player_tag::set_status(g, 0, panel_idle, panel_charging);
+            player_tag::set_status(g, 1, panel_idle, panel_charging);
             flush_input(g);
             break;
         case state_game: pause_game(g); break;
@@ -54,8 +53,7 @@ void on_space(Game& g) {
         pause_game(g);
     } else if (g.game_state == state_pause) {
         g.game_state = state_game;
-        g.pf.channel_stop(g.music_channel);
-        play_music(g, tune_play);
+        switch_music(g, tune_play);
         flush_input(g);
     }
 }
@@ -69,9 +67,7 @@ void check_keys(Game& g) {
 
     if (g.pf.key_hits(key_escape) != 0) on_escape(g);
 
-    int space = g.pf.key_hits(key_space);
-    if (space == 0) space = g.pf.joy_hits(1);
-    if (space != 0) on_space(g);
+    if (g.space_presses() != 0) on_space(g);
 }
 
 void check_suspend(Game& g) {

@@ -1,9 +1,8 @@
 // The studio logo at start-up: held, then faded out, skippable; its own loop.
 #include "shell/logo.hpp"
 
-#include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
+#include "core/game.hpp"
+#include "core/sound.hpp"
 
 namespace zp {
 
@@ -12,7 +11,7 @@ namespace {
 // The first source with hits ends the logo; the later ones are not read.
 bool skip_pressed(Game& g) {
     return g.pf.key_hits(key_escape) != 0 || g.pf.key_hits(key_space) != 0 ||
-           g.pf.mouse_hits(mouse_left) != 0 || g.pf.joy_hits(0) != 0;
+           g.left_clicks() != 0;
 }
 
 }  // namespace

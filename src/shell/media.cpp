@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/game.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
-#include "shell/game.hpp"
 
 namespace zp {
 
@@ -50,19 +50,18 @@ const grid& grid_of(ImageId Game::*image) {
     return sheet2_grids[0];
 }
 
+// Each effect is "data\\NAME.ogg".
 struct effect {
     Sound Game::*sound;
-    const char* file;
+    const char* name;
 };
 
 constexpr effect effects[] = {
-    {&Game::snd_grnproms, "data\\grnproms.ogg"},   {&Game::snd_grunning, "data\\grunning.ogg"},
-    {&Game::snd_bluproms, "data\\bluproms.ogg"},   {&Game::snd_brunning, "data\\brunning.ogg"},
-    {&Game::snd_process, "data\\process.ogg"},     {&Game::snd_grnwins, "data\\grnwins.ogg"},
-    {&Game::snd_bluwins, "data\\bluwins.ogg"},     {&Game::snd_runproms, "data\\runproms.ogg"},
-    {&Game::snd_promon, "data\\promon.ogg"},       {&Game::snd_promoff, "data\\promoff.ogg"},
-    {&Game::snd_bothdie, "data\\bothdie.ogg"},     {&Game::snd_slctboard, "data\\slctboard.ogg"},
-    {&Game::snd_bdinvalid, "data\\bdinvalid.ogg"},
+    {&Game::snd_grnproms, "grnproms"}, {&Game::snd_grunning, "grunning"},   {&Game::snd_bluproms, "bluproms"},
+    {&Game::snd_brunning, "brunning"}, {&Game::snd_process, "process"},     {&Game::snd_grnwins, "grnwins"},
+    {&Game::snd_bluwins, "bluwins"},   {&Game::snd_runproms, "runproms"},   {&Game::snd_promon, "promon"},
+    {&Game::snd_promoff, "promoff"},   {&Game::snd_bothdie, "bothdie"},     {&Game::snd_slctboard, "slctboard"},
+    {&Game::snd_bdinvalid, "bdinvalid"},
 };
 
 bool broken(const char* key, const char* what) {
@@ -116,10 +115,17 @@ bool load_sheet(Game& g, const char* key, void (*cut)(Game&, const Picture&)) {
 }
 
 void load_effects(Game& g) {
-    for (const effect& e : effects) g.*e.sound = g.pf.load_sound(e.file);
+    for (const effect& e : effects) g.*e.sound = g.pf.load_sound(std::string("data\\") + e.name + ".ogg");
 }
 
 }  // namespace
+
+const char* effect_name(const Game& g, const PcmSound* snd) {
+    for (const effect& e : effects) {
+        if (snd != nullptr && (g.*e.sound).get() == snd) return e.name;
+    }
+    return nullptr;
+}
 
 void register_embedded_files(Platform& pf) {
     for (const EmbeddedFile& f : embedded_files()) {

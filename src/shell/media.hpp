@@ -23,4 +23,8 @@ bool load_media(Game& g);
 void cut_sheet1(Game& g, const Picture& sheet1);
 void cut_sheet2(Game& g, const Picture& sheet2);
 
+// The name of one of the 13 effects ("grnproms" for data\\grnproms.ogg), or
+// null for a sound that is none of them or was not loaded.
+const char* effect_name(const Game& g, const PcmSound* snd);
+
 }  // namespace zp

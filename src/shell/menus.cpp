@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
+#include "core/states.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
-#include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 
 namespace zp {
 
@@ -57,7 +57,7 @@ void open_editor(Game& g) {
     board_tag::load_board(g, g.board_number, 1);
     play_sfx(g, g.snd_runproms);
     g.game_state = state_editor;
-    g.help_scroll_x = 548;
+    g.help_scroll_x = scroll_start_x;
 }
 
 void main_action(Game& g, int item) {
@@ -75,7 +75,7 @@ void main_action(Game& g, int item) {
             break;
         case 3:
             play_sfx(g, g.snd_runproms);
-            g.player_mode = g.player_mode + 1 > 2 ? 0 : g.player_mode + 1;
+            g.player_mode = g.player_mode + 1 > mode_2_versus ? mode_1_green : g.player_mode + 1;
             break;
         case 4: step_sound_volume(g); break;
         case 5: step_music_volume(g); break;
@@ -89,17 +89,16 @@ void pause_action(Game& g, int item) {
         case 0:
             g.game_state = state_game;
             play_sfx(g, g.snd_runproms);
-            g.pf.channel_stop(g.music_channel);
-            play_music(g, tune_play);
+            switch_music(g, tune_play);
             break;
         case 4: step_sound_volume(g); break;
         case 5: step_music_volume(g); break;
         case 6:
             g.game_state = state_menu;
             play_sfx(g, g.snd_runproms);
-            player_tag::set_status(g, 0, 2, 0);
-            player_tag::set_status(g, 1, 2, 0);
-            g.pf.move_mouse(310, 168);
+            player_tag::set_status(g, 0, panel_idle, panel_charging);
+            player_tag::set_status(g, 1, panel_idle, panel_charging);
+            g.pf.move_mouse(menu_pointer_x, menu_pointer_y);
             break;
         default: break;
     }
@@ -131,9 +130,7 @@ int run_menu(Game& g) {
         g.qldraw.t3d(item_label(g, i), 320, static_cast<float>(168 + 40 * i), 0, 1);
     }
 
-    int hits = g.pf.mouse_hits(mouse_left);
-    if (hits == 0) hits = g.pf.joy_hits(0);
-    if (hits != 0) {
+    if (g.left_clicks() != 0) {
         g.pf.flush_mouse();
         if (pause) {
             pause_action(g, hovered);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/game.hpp"
 #include "editor/editor.hpp"
 #include "play/board.hpp"
 #include "play/hud.hpp"
@@ -13,7 +14,6 @@
 #include "play/turn.hpp"
 #include "shell/background.hpp"
 #include "shell/board_select.hpp"
-#include "shell/game.hpp"
 #include "shell/keys.hpp"
 #include "shell/logo.hpp"
 #include "shell/media.hpp"
@@ -51,10 +51,10 @@ bool open_graphics(Game& g, GraphicsMode mode) {
 
 void enter_main_menu(Game& g) {
     g.game_state = state_menu;
-    g.player_mode = 2;
-    player_tag::set_status(g, 0, 2, 0);
-    player_tag::set_status(g, 1, 2, 0);
-    g.pf.move_mouse(310, 168);
+    g.player_mode = mode_2_versus;
+    player_tag::set_status(g, 0, panel_idle, panel_charging);
+    player_tag::set_status(g, 1, panel_idle, panel_charging);
+    g.pf.move_mouse(menu_pointer_x, menu_pointer_y);
 }
 
 }  // namespace

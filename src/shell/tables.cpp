@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "shell/game.hpp"
+#include "core/game.hpp"
 
 namespace zp {
 

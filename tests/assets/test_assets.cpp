@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/mixer.hpp"
 #include "platform/platform.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "shell/media.hpp"
 #include "support/test_game.hpp"
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/hud.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

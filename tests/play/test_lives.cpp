@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "support/test_game.hpp"
 #include "test_rules_fixture.hpp"
 

@@ -3,10 +3,10 @@
 // robots skipped while turning or out of play.
 #include <gtest/gtest.h>
 
+#include "core/game.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "test_rules_fixture.hpp"
 
 namespace zp {

@@ -10,11 +10,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/platform.hpp"
 #include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "shell/media.hpp"
 
 namespace zp {

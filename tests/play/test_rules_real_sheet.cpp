@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "core/game.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "test_rules_fixture.hpp"
 
 namespace zp {

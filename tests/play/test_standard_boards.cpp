@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
 #include "play/turn.hpp"
-#include "shell/game.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {
@@ -225,7 +225,7 @@ bool crate_ahead(const world& w, int cell, int heading) {
     for (int c = cell % 10 + dc, r = cell / 10 + dr; c >= 0 && c < 10 && r >= 0 && r < 10; c += dc, r += dr) {
         const board_tag& t = w.cells[10 * r + c];
         if (t.tile2 == tile_crate) return true;
-        if (t.tile1 == tile_wall || (t.tile1 >= tile_laser_up && t.tile1 <= tile_laser_left)) return false;
+        if (t.tile1 == tile_wall || is_laser_cannon(t.tile1)) return false;
     }
     return false;
 }

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

@@ -18,10 +18,10 @@
 #include <sstream>
 #include <string>
 
+#include "core/game.hpp"
 #include "platform/platform.hpp"
 #include "play/tiles.hpp"
 #include "random_player.hpp"
-#include "shell/game.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"
 

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/game.hpp"
+#include "core/game.hpp"
 
 namespace zp::robust {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/tiles.hpp"
 #include "shell/background.hpp"
-#include "shell/game.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

@@ -5,9 +5,9 @@
 
 #include <initializer_list>
 
+#include "core/game.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "shell/session.hpp"
 #include "support/test_game.hpp"
 

@@ -9,13 +9,15 @@
 #include <memory>
 #include <thread>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/board.hpp"
 #include "play/hud.hpp"
 #include "play/tiles.hpp"
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "shell/background.hpp"
-#include "shell/game.hpp"
 #include "shell/keys.hpp"
-#include "shell/sound.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <set>
 
+#include "core/game.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "shell/logo.hpp"
 #include "support/test_game.hpp"
 

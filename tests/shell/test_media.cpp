@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/mixer.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
-#include "shell/game.hpp"
 #include "shell/media.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"
 

@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/game.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"
 

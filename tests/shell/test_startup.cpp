@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
-#include "shell/game.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/platform.hpp"
-#include "shell/game.hpp"
 
 namespace zp::test {
 

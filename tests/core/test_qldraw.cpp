@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/game.hpp"
+#include "core/game.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "platform/mixer.hpp"
 #include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "shell/session.hpp"
-#include "shell/sound.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {
@@ -96,6 +96,16 @@ TEST_F(sound_test, a_new_tune_does_not_stop_the_channel_it_replaces) {
     const Channel title = g.music_channel;
     play_music(g, tune_play);
     EXPECT_TRUE(pf.channel_playing(title));
+    EXPECT_TRUE(pf.channel_playing(g.music_channel));
+    EXPECT_FALSE(title.slot == g.music_channel.slot && title.gen == g.music_channel.gen);
+}
+
+TEST_F(sound_test, switching_the_music_stops_the_tune_it_replaces) {
+    play_music(g, tune_title);
+    const Channel title = g.music_channel;
+    mix(pf, 4096);
+    switch_music(g, tune_play);
+    EXPECT_FALSE(pf.channel_playing(title));
     EXPECT_TRUE(pf.channel_playing(g.music_channel));
     EXPECT_FALSE(title.slot == g.music_channel.slot && title.gen == g.music_channel.gen);
 }

@@ -1,6 +1,6 @@
 // The drawing-state object: every change of blend, alpha, rotation and scale
 // goes through sip, so the scale text is drawn at is known for centring.
-#include "shell/qldraw.hpp"
+#include "core/qldraw.hpp"
 
 namespace zp {
 

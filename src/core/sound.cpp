@@ -1,8 +1,8 @@
 // Sound effects, each on a channel of its own, and the two looping tunes,
 // read from their files again at every start.
-#include "shell/sound.hpp"
+#include "core/sound.hpp"
 
-#include "shell/game.hpp"
+#include "core/game.hpp"
 
 namespace zp {
 
@@ -37,6 +37,11 @@ int play_music(Game& g, int tune) {
     g.pf.channel_volume(ch, g.music_volume);
     g.pf.channel_resume(ch);
     return 0;
+}
+
+int switch_music(Game& g, int tune) {
+    g.pf.channel_stop(g.music_channel);
+    return play_music(g, tune);
 }
 
 void play_process_sound(Game& g) {
