@@ -144,22 +144,34 @@ ZP_AVX2 inline __m256i mix2(__m256i s, __m256i d, __m256i tint, __m256i ink_a) {
 }
 
 template <BlitOp op>
-ZP_AVX2 int mix_span_avx2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+ZP_AVX2 inline __m256i mix8(__m256i s8, __m256i d8, __m256i tint, __m256i ink_a) {
     const __m256i z = _mm256_setzero_si256();
+    // Unpacking and packing both work within 128-bit lanes: the order holds.
+    const __m256i lo = mix2<op>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, ink_a);
+    const __m256i hi = mix2<op>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, ink_a);
+    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+// The whole span: the last few pixels loaded and stored under a mask (lanes
+// past the end read as zero and are not written), so a short row of a small
+// sprite costs one pass of the loop rather than a tail of single pixels.
+template <BlitOp op>
+ZP_AVX2 void mix_span_avx2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), b = static_cast<short>(m.b);
     const __m256i tint = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
     const __m256i ink_a = _mm256_set1_epi16(static_cast<short>(m.a));
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        // Unpacking and packing both work within 128-bit lanes: the order holds.
-        const __m256i lo = mix2<op>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, ink_a);
-        const __m256i hi = mix2<op>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, ink_a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mix8<op>(s8, d8, tint, ink_a));
     }
-    return i;
+    if (i < n) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i s8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        const __m256i d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, mix8<op>(s8, d8, tint, ink_a));
+    }
 }
 
 const bool has_avx2 = __builtin_cpu_supports("avx2");
@@ -172,7 +184,7 @@ void mix_span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
     if constexpr (op == BlitOp::blend || op == BlitOp::add) {
-        if (has_avx2 && n >= 8) i = mix_span_avx2<op>(dst, src, n, m);
+        if (has_avx2) return mix_span_avx2<op>(dst, src, n, m);
     }
 #endif
 #if defined(__SSE2__)
