@@ -133,29 +133,31 @@ ZP_AVX2 inline __m256i div255(__m256i x) {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
 }
 
-template <BlitOp op>
+// Untinted (white) ink skips the modulation: x * 255 / 255 is x.
+template <BlitOp op, bool white>
 ZP_AVX2 inline __m256i mix2(__m256i s, __m256i d, __m256i tint, __m256i ink_a) {
     const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
     const __m256i a = div255(_mm256_mullo_epi16(sa, ink_a));
-    const __m256i c = div255(_mm256_mullo_epi16(div255(_mm256_mullo_epi16(s, tint)), a));
+    const __m256i tinted = white ? s : div255(_mm256_mullo_epi16(s, tint));
+    const __m256i c = div255(_mm256_mullo_epi16(tinted, a));
     if constexpr (op == BlitOp::blend)
         return _mm256_add_epi16(c, div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
     return _mm256_add_epi16(c, d);
 }
 
-template <BlitOp op>
+template <BlitOp op, bool white>
 ZP_AVX2 inline __m256i mix8(__m256i s8, __m256i d8, __m256i tint, __m256i ink_a) {
     const __m256i z = _mm256_setzero_si256();
     // Unpacking and packing both work within 128-bit lanes: the order holds.
-    const __m256i lo = mix2<op>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, ink_a);
-    const __m256i hi = mix2<op>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, ink_a);
+    const __m256i lo = mix2<op, white>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, ink_a);
+    const __m256i hi = mix2<op, white>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, ink_a);
     return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
 }
 
 // The whole span: the last few pixels loaded and stored under a mask (lanes
 // past the end read as zero and are not written), so a short row of a small
 // sprite costs one pass of the loop rather than a tail of single pixels.
-template <BlitOp op>
+template <BlitOp op, bool white>
 ZP_AVX2 void mix_span_avx2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), b = static_cast<short>(m.b);
     const __m256i tint = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
@@ -164,19 +166,19 @@ ZP_AVX2 void mix_span_avx2(uint32_t* dst, const uint32_t* src, int n, const Mix&
     for (; i + 8 <= n; i += 8) {
         const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mix8<op>(s8, d8, tint, ink_a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mix8<op, white>(s8, d8, tint, ink_a));
     }
     if (i < n) {
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256i s8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
         const __m256i d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, mix8<op>(s8, d8, tint, ink_a));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, mix8<op, white>(s8, d8, tint, ink_a));
     }
 }
 
 // The same with the source pixels read at offsets `at` from `src` (a turned
 // or scaled frame's row), straight into the blend: no row is copied first.
-template <BlitOp op>
+template <BlitOp op, bool white>
 ZP_AVX2 void mix_gathered_avx2(uint32_t* dst, const uint32_t* src, const int32_t* at, int n, const Mix& m) {
     const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), b = static_cast<short>(m.b);
     const __m256i tint = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
@@ -187,14 +189,14 @@ ZP_AVX2 void mix_gathered_avx2(uint32_t* dst, const uint32_t* src, const int32_t
         const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
         const __m256i s8 = _mm256_i32gather_epi32(base, k, 4);
         const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mix8<op>(s8, d8, tint, ink_a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mix8<op, white>(s8, d8, tint, ink_a));
     }
     if (i < n) {
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256i k = _mm256_maskload_epi32(at + i, mask);
         const __m256i s8 = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, k, mask, 4);
         const __m256i d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, mix8<op>(s8, d8, tint, ink_a));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, mix8<op, white>(s8, d8, tint, ink_a));
     }
 }
 
@@ -208,7 +210,9 @@ void mix_span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
     if constexpr (op == BlitOp::blend || op == BlitOp::add) {
-        if (has_avx2) return mix_span_avx2<op>(dst, src, n, m);
+        if (has_avx2) {
+            return m.white ? mix_span_avx2<op, true>(dst, src, n, m) : mix_span_avx2<op, false>(dst, src, n, m);
+        }
     }
 #endif
 #if defined(__SSE2__)
@@ -457,7 +461,12 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
 #if defined(__x86_64__) && defined(__GNUC__)
             if constexpr (op == BlitOp::blend || op == BlitOp::add) {
                 if (has_avx2 && !m.copy) {
-                    mix_gathered_avx2<op>(t.px + static_cast<size_t>(py) * t.pitch + x0, src, cols.data(), n, m);
+                    uint32_t* dst = t.px + static_cast<size_t>(py) * t.pitch + x0;
+                    if (m.white) {
+                        mix_gathered_avx2<op, true>(dst, src, cols.data(), n, m);
+                    } else {
+                        mix_gathered_avx2<op, false>(dst, src, cols.data(), n, m);
+                    }
                     continue;
                 }
             }

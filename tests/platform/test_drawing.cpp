@@ -180,7 +180,10 @@ TEST_F(Offscreen, turned_and_scaled_frames_blend_each_pixel_as_its_copy_shows) {
                 pf.set_rotation_scale(rot, sc.sx, sc.sy);
                 pf.draw_image(fg, 200, 150, 0);
                 const zp::Picture copy = pf.read_back();
-                const int ink[3] = {level(gen), level(gen), blend == zp::blend_alpha ? 255 : level(gen)};
+                // White ink (no modulation) in every third draw, as trails have.
+                const bool white = gen() % 3 == 0;
+                const int ink[3] = {white ? 255 : level(gen), white ? 255 : level(gen),
+                                    white || blend == zp::blend_alpha ? 255 : level(gen)};
                 const int a = gen() % 3 == 0 ? 255 : level(gen);
                 state(zp::blend_solid, 1);
                 pf.draw_image(bgi, ax, ay, 0);
