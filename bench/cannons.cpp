@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -108,7 +107,8 @@ bool build_laser_moment(program& p, std::unique_ptr<moment>& best) {
     g.board_phase = 3;  // the lasers
     g.board_phase_timer = 0;
     g.board_run_done = 0;
-    // 31 passes in: most bolts still fly, each with a trail of 30 pieces.
+    // 31 passes in: 37 bolts still fly, and about 2000 trail pieces and 1300
+    // sparks are in flight.
     for (int i = 0; i < 31; ++i) run_frame(g);
     best = std::make_unique<moment>(g);
     return g.game_state == state_game && g.play_phase == phase_hazards && !g.laser_list.empty();
