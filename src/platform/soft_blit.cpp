@@ -133,33 +133,71 @@ ZP_AVX2 inline __m256i div255(__m256i x) {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
 }
 
-template <BlitOp op>
+// Untinted (white) ink skips the modulation: x * 255 / 255 is x.
+template <BlitOp op, bool white>
 ZP_AVX2 inline __m256i mix2(__m256i s, __m256i d, __m256i tint, __m256i ink_a) {
     const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
     const __m256i a = div255(_mm256_mullo_epi16(sa, ink_a));
-    const __m256i c = div255(_mm256_mullo_epi16(div255(_mm256_mullo_epi16(s, tint)), a));
+    const __m256i tinted = white ? s : div255(_mm256_mullo_epi16(s, tint));
+    const __m256i c = div255(_mm256_mullo_epi16(tinted, a));
     if constexpr (op == BlitOp::blend)
         return _mm256_add_epi16(c, div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
     return _mm256_add_epi16(c, d);
 }
 
-template <BlitOp op>
-ZP_AVX2 int mix_span_avx2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+template <BlitOp op, bool white>
+ZP_AVX2 inline __m256i mix8(__m256i s8, __m256i d8, __m256i tint, __m256i ink_a) {
     const __m256i z = _mm256_setzero_si256();
+    // Unpacking and packing both work within 128-bit lanes: the order holds.
+    const __m256i lo = mix2<op, white>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, ink_a);
+    const __m256i hi = mix2<op, white>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, ink_a);
+    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+// The whole span: the last few pixels loaded and stored under a mask (lanes
+// past the end read as zero and are not written), so a short row of a small
+// sprite costs one pass of the loop rather than a tail of single pixels.
+template <BlitOp op, bool white>
+ZP_AVX2 void mix_span_avx2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), b = static_cast<short>(m.b);
     const __m256i tint = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
     const __m256i ink_a = _mm256_set1_epi16(static_cast<short>(m.a));
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        // Unpacking and packing both work within 128-bit lanes: the order holds.
-        const __m256i lo = mix2<op>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, ink_a);
-        const __m256i hi = mix2<op>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, ink_a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mix8<op, white>(s8, d8, tint, ink_a));
     }
-    return i;
+    if (i < n) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i s8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        const __m256i d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, mix8<op, white>(s8, d8, tint, ink_a));
+    }
+}
+
+// The same with the source pixels read at offsets `at` from `src` (a turned
+// or scaled frame's row), straight into the blend: no row is copied first.
+template <BlitOp op, bool white>
+ZP_AVX2 void mix_gathered_avx2(uint32_t* dst, const uint32_t* src, const int32_t* at, int n, const Mix& m) {
+    const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), b = static_cast<short>(m.b);
+    const __m256i tint = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
+    const __m256i ink_a = _mm256_set1_epi16(static_cast<short>(m.a));
+    const int* base = reinterpret_cast<const int*>(src);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
+        const __m256i s8 = _mm256_i32gather_epi32(base, k, 4);
+        const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mix8<op, white>(s8, d8, tint, ink_a));
+    }
+    if (i < n) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i k = _mm256_maskload_epi32(at + i, mask);
+        const __m256i s8 = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, k, mask, 4);
+        const __m256i d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, mix8<op, white>(s8, d8, tint, ink_a));
+    }
 }
 
 const bool has_avx2 = __builtin_cpu_supports("avx2");
@@ -172,7 +210,9 @@ void mix_span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
     int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
     if constexpr (op == BlitOp::blend || op == BlitOp::add) {
-        if (has_avx2 && n >= 8) i = mix_span_avx2<op>(dst, src, n, m);
+        if (has_avx2) {
+            return m.white ? mix_span_avx2<op, true>(dst, src, n, m) : mix_span_avx2<op, false>(dst, src, n, m);
+        }
     }
 #endif
 #if defined(__SSE2__)
@@ -370,21 +410,27 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
         const double lo = std::max(std::min(e0, e1) - 2.0, -1.0), hi = std::min(std::max(e0, e1) + 2.0, limit + 1.0);
         p0 = std::max(0, static_cast<int>(std::floor(lo)));
         p1 = std::min(limit - 1, static_cast<int>(std::ceil(hi)));
-        out.clear();
-        frac.clear();
+        // Written in place, sized for every candidate; only the first
+        // last - first + 1 entries count.
+        const size_t most = static_cast<size_t>(std::max(0, p1 - p0 + 1));
+        if (out.size() < most) out.resize(most);
+        if (filter && frac.size() < most) frac.resize(most);
         int first = -1, last = -2;
+        size_t at_n = 0;
+        const double k_lo = w.lo - grow, k_hi = w.hi + 1.0 + grow;
         for (int p = p0; p <= p1; ++p) {
             const double k = w.h + w.sign * (p + 0.5 - w.at) / w.scale;
-            if (!(k >= w.lo - grow && k < w.hi + 1.0 + grow)) continue;
+            if (!(k >= k_lo && k < k_hi)) continue;
             if (first < 0) first = p;
             last = p;
             if (filter) {
                 const double at = std::floor(k - 0.5);
-                out.push_back(static_cast<int32_t>(at));
-                frac.push_back(static_cast<int32_t>((k - 0.5 - at) * 256.0));
+                out[at_n] = static_cast<int32_t>(at);
+                frac[at_n] = static_cast<int32_t>((k - 0.5 - at) * 256.0);
             } else {
-                out.push_back(static_cast<int32_t>(k));
+                out[at_n] = static_cast<int32_t>(k);
             }
+            ++at_n;
         }
         p0 = first, p1 = last;
     };
@@ -395,8 +441,8 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
     if (y0 > y1) return;
     // Frame offsets: a column index steps one pixel, a row index one stride.
     const int32_t col_step = swap ? f.stride : 1, row_step = swap ? 1 : f.stride;
-    for (int32_t& k : cols) k *= col_step;
     const int n = x1 - x0 + 1;
+    for (int i = 0; i < n; ++i) cols[static_cast<size_t>(i)] *= col_step;
     thread_local std::vector<uint32_t> row;
     row.resize(static_cast<size_t>(n));
     for (int py = y0; py <= y1; ++py) {
@@ -412,6 +458,19 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
                 row[static_cast<size_t>(i)] = ((top * (256 - fy) + bottom * fy) >> 16) << 24 | 0xFFFFFFu;
             }
         } else {
+#if defined(__x86_64__) && defined(__GNUC__)
+            if constexpr (op == BlitOp::blend || op == BlitOp::add) {
+                if (has_avx2 && !m.copy) {
+                    uint32_t* dst = t.px + static_cast<size_t>(py) * t.pitch + x0;
+                    if (m.white) {
+                        mix_gathered_avx2<op, true>(dst, src, cols.data(), n, m);
+                    } else {
+                        mix_gathered_avx2<op, false>(dst, src, cols.data(), n, m);
+                    }
+                    continue;
+                }
+            }
+#endif
             for (int i = 0; i < n; ++i) row[static_cast<size_t>(i)] = src[cols[static_cast<size_t>(i)]];
         }
         span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0, row.data(), n, m);

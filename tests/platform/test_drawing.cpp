@@ -154,6 +154,59 @@ TEST_F(Offscreen, blending_keeps_sdl_arithmetic_to_the_level) {
     }
 }
 
+TEST_F(Offscreen, turned_and_scaled_frames_blend_each_pixel_as_its_copy_shows) {
+    // Where a masked copy puts a frame pixel, blending or adding the same
+    // frame under the same turn and scale must mix that pixel with the one
+    // under it by SDL's arithmetic, on rows of every length from 1 to 23.
+    std::mt19937 gen(23);
+    std::uniform_int_distribution<uint32_t> any(0, 0xFFFFFF);
+    std::uniform_int_distribution<int> level(0, 255);
+    const int w = 13, h = 11, area = 64, ax = 168, ay = 118;
+    std::vector<uint32_t> src(w * h), under(area * area);
+    // Odd blue: no frame pixel looks like the background (30).
+    for (uint32_t& c : src) c = gen() % 5 == 0 ? 0u : any(gen) | 1u;
+    for (uint32_t& c : under) c = any(gen) | 1u;
+    const zp::ImageId fg = image_of(w, h, true, [&](int x, int y) { return src[y * w + x]; });
+    const zp::ImageId bgi = image_of(area, area, false, [&](int x, int y) { return under[y * area + x]; });
+    const struct {
+        float sx, sy;
+    } scales[] = {{1, 1}, {0.6f, 0.6f}, {1.7f, 1.7f}, {0.8f, 1.4f}, {-1.3f, 1}, {1, -0.7f}, {2.1f, 0.45f}};
+    for (const float rot : {0.0f, 90.0f, 180.0f, 270.0f})
+        for (const auto& sc : scales)
+            for (const int blend : {zp::blend_alpha, zp::blend_additive}) {
+                pf.clear();
+                state(zp::blend_mask, 1);
+                pf.set_color(255, 255, 255);
+                pf.set_rotation_scale(rot, sc.sx, sc.sy);
+                pf.draw_image(fg, 200, 150, 0);
+                const zp::Picture copy = pf.read_back();
+                // White ink (no modulation) in every third draw, as trails have.
+                const bool white = gen() % 3 == 0;
+                const int ink[3] = {white ? 255 : level(gen), white ? 255 : level(gen),
+                                    white || blend == zp::blend_alpha ? 255 : level(gen)};
+                const int a = gen() % 3 == 0 ? 255 : level(gen);
+                state(zp::blend_solid, 1);
+                pf.draw_image(bgi, ax, ay, 0);
+                pf.set_blend(blend);
+                pf.set_alpha(static_cast<float>(a) / 255.0f);
+                pf.set_rotation_scale(rot, sc.sx, sc.sy);
+                pf.set_color(ink[0], ink[1], ink[2]);
+                pf.draw_image(fg, 200, 150, 0);
+                const zp::Picture pic = pf.read_back();
+                int lit = 0;
+                for (int y = 0; y < area; ++y)
+                    for (int x = 0; x < area; ++x) {
+                        const uint32_t s = copy.at(ax + x, ay + y), d = under[y * area + x];
+                        lit += s != bg;
+                        const uint32_t want = s != bg ? sdl_pixel(s, d, blend, ink, a) : d;
+                        ASSERT_EQ(pic.at(ax + x, ay + y), want) << "rot " << rot << " scale " << sc.sx << "x" << sc.sy
+                                                                << " blend " << blend << " at " << x << "," << y;
+                    }
+                ASSERT_GT(lit, 20) << "rot " << rot << " scale " << sc.sx << "x" << sc.sy;
+                EXPECT_EQ(copy.at(ax, ay), bg);  // the frame lies inside the area
+            }
+}
+
 TEST_F(Offscreen, turned_and_scaled_frames_land_where_the_overlap_test_says) {
     // An asymmetric shape whose handle is off its centre, in every blend the
     // game uses (blend and add skip clear pixels by another path than mask).
