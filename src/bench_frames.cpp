@@ -6,8 +6,9 @@
 //       turn's hazard cycle, the first with lasers; keeps the busiest pass of
 //       its laser step; then runs that same pass again and again: N passes
 //       paced as the game paces them (the flip waits for the frame's
-//       deadline), then N / 6 with the deadline long past before each, so the
-//       flip is only its own work (upload, copy, present).
+//       deadline), then N / 3 with the deadline already past before each, so
+//       the flip is only its own work (upload, copy, present); FILE.png gets
+//       the pass's picture.
 //   zantiple --bench-frames FILE --startup
 //       the time at which the first main-menu frame has been shown.
 //   zantiple --bench-frames FILE --idle SECONDS
@@ -210,20 +211,23 @@ int run_moment(Game& g, const Args& a, std::FILE* out) {
         after_flip(g);
         into.push_back({ms_between(t0, t1), ms_between(t1, t2), ms_between(origin, t2)});
     };
-    // One shown pass first, so the pacer has its anchor.
+    // One shown pass first, so the pacer has its anchor; its picture is kept.
     moment.restore(g);
     frame_work(g);
+    const std::string picture = a.file + ".png";
+    if (!write_png(picture, g.pf.read_back())) std::fprintf(stderr, "zantiple: cannot write %s\n", picture.c_str());
     g.pf.flip();
     after_flip(g);
     std::vector<Pass> paced, unpaced;
     paced.reserve(a.passes);
     const auto origin = clock_type::now();
     for (int i = 0; i < a.passes; ++i) timed(paced, origin);
-    // With its deadline two frames gone, the flip has nothing to wait for.
-    for (int i = 0; i < a.passes / 6; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(34));
+    // With its deadline gone, the flip has nothing to wait for.
+    for (int i = 0; i < a.passes / 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(17500));
         timed(unpaced, clock_type::now());
     }
+
     std::fprintf(out, "{\"renderer\": \"%s\", \"board\": \"%s:%d\", \"sprites\": %d, \"bolts\": %d, ",
                  renderer_name(g.pf).c_str(), a.board_kind == 0 ? "standard" : "custom", a.board_number,
                  busiest->sprites, busiest->bolts);

@@ -8,7 +8,8 @@ the run is made in RESULTS/program (the program, data/, and a Boards/ folder
 holding a board of 96 laser cannons), and every figure lands in RESULTS as
 window_*.json for table.py:
   window_game.json      the busiest pass of a real game's laser step, on the
-                        standard board with the most laser cannons, software renderer
+                        standard board with the most laser cannons, software
+                        renderer (and window_game.png, its picture)
   window_cannons.json   the same on the 96-cannon board
   window_testsprite.json testsprite2 with each of their sprite counts
   window_startup.json   exec to the first main-menu frame shown, a few runs
@@ -100,6 +101,8 @@ def run_program(folder, display, out, args, renderer=None, timeout=900):
     with open(path) as f:
         data = json.load(f)
     os.remove(path)
+    if os.path.exists(path + ".png"):
+        os.replace(path + ".png", out + ".png")
     return data, t0
 
 
@@ -123,7 +126,7 @@ def main():
         moments = {"game": [f"standard:{board}"], "cannons": [f"custom:{CANNON_SLOT}"]}
         for name, (where,) in moments.items():
             log(f"window: the busiest laser pass of {where}, {PASSES} passes in a window ...")
-            data, _ = run_program(folder, display, os.path.join(results, "x"),
+            data, _ = run_program(folder, display, os.path.join(results, f"window_{name}"),
                                   ["--board", where, "--passes", str(PASSES)], renderer="software")
             data["cannons"] = cannons if name == "game" else 96
             with open(os.path.join(results, f"window_{name}.json"), "w") as f:
@@ -140,7 +143,7 @@ def main():
         log("window: start-up to the first menu frame ...")
         starts = []
         for _ in range(7):
-            data, t0 = run_program(folder, display, os.path.join(results, "x"), ["--startup"])
+            data, t0 = run_program(folder, display, os.path.join(results, "scratch"), ["--startup"])
             starts.append({"renderer": data["renderer"], "ms": (data["first_menu_frame_ns"] - t0) / 1e6})
         with open(os.path.join(results, "window_startup.json"), "w") as f:
             json.dump(starts, f)
@@ -150,10 +153,10 @@ def main():
             label = renderer or "SDL's own pick"
             log(f"window: peak memory and idle CPU, {label} ...")
             try:
-                data, _ = run_program(folder, display, os.path.join(results, "x"),
+                data, _ = run_program(folder, display, os.path.join(results, "scratch"),
                                       ["--board", f"custom:{CANNON_SLOT}", "--passes", "600"], renderer=renderer)
                 memory.append({"asked": label, "renderer": data["renderer"], "peak_rss_mb": data["peak_rss_mb"]})
-                data, _ = run_program(folder, display, os.path.join(results, "x"), ["--idle", "5"],
+                data, _ = run_program(folder, display, os.path.join(results, "scratch"), ["--idle", "5"],
                                       renderer=renderer)
                 idle.append({"asked": label, "renderer": data["renderer"], "cpu": data["idle_cpu"],
                              "peak_rss_mb": data["peak_rss_mb"]})
