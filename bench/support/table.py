@@ -123,7 +123,7 @@ def window_table(results):
         if m["peak_rss_mb"] is None:
             lines.append(f"| peak memory, renderer asked: {m['asked']} | could not run | under 120 MB | |")
             continue
-        lines.append(f"| peak memory, renderer asked: {m['asked']}, made: {got} (96-cannon board, 700 passes) | "
+        lines.append(f"| peak memory, renderer asked: {m['asked']}, made: {got} (96-cannon board, its busiest pass 800 times) | "
                      f"{m['peak_rss_mb']:.1f} MB | under 120 MB | {verdict(m['peak_rss_mb'] < 120)} |")
     for i in load_plain(results, "window_idle") or []:
         for screen, share in i["cpu"].items():
