@@ -174,7 +174,7 @@ const MappedMask* cached_mask(const FrameShape& shape, int hx, int hy, const Map
     const Box box = mapped_box(f, m);
     if (box.empty()) return nullptr;
     const int64_t w = int64_t{box.x1} - box.x0 + 1, h = int64_t{box.y1} - box.y0 + 1;
-    if (w * h > mapped_mask_max_pixels) return nullptr;
+    if (((w + 63) / 64 + 1) * h > mapped_mask_max_words) return nullptr;  // the row layout of BitMask
     // Never reallocated, so a mask handed out stays put while the other
     // frame of a test (maybe this same shape) is looked up.
     if (shape.mapped.capacity() < mapped_masks_kept) shape.mapped.reserve(mapped_masks_kept);

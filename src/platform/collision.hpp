@@ -52,9 +52,10 @@ struct FrameShape {
 
 // At most this many mapped masks a frame; the least recently used goes first.
 inline constexpr size_t mapped_masks_kept = 8;
-// A mapping whose box holds more pixels than this is tested pixel by pixel
-// instead of being cached (far above any scale the game draws at).
-inline constexpr int mapped_mask_max_pixels = 128 * 128;
+// A mapping whose mask would take more 64-bit words than this (4 KB, a
+// 128x128 box) is tested pixel by pixel instead of being kept: far above
+// any scale the game tests at, and a frame's masks stay within 32 KB.
+inline constexpr int64_t mapped_mask_max_words = 512;
 
 FrameShape make_shape(const BitMask& upright);
 
