@@ -108,9 +108,16 @@ def window_table(results):
             + (f"{fmt_ms(ref_ms)} ({r['fps']:.0f}/s) | {ratio:.2f} | " if ref_ms else "not run | | ")
             + f"{f['late']} of {f['shown']} | {fmt_ms(f['longest_gap'])} | {f['fps']:.2f} | {verdict(ok)} |")
     lines[1] = lines[1].format(**counts) if counts else lines[1]
+    sleep = load_plain(results, "window_sleep")
+    if sleep:
+        gaps = sleep["gaps_ms"]
+        late = sum(1 for g in gaps if g > LATE_MS)
+        lines.append(f"| reference: a bare sleep to each 60 Hz deadline, nothing drawn | | | | | | | | | "
+                     f"{late} of {sleep['count']} | {fmt_ms(max(gaps))} | | |")
     lines.append("")
     lines.append("Targets: frame p99 at most 10 % of 16.7 ms, frame at most 1.0x testsprite2's with the same "
-                 "sprite count, no late frame.")
+                 "sprite count, no late frame. The bare sleep shows how often this machine itself wakes a "
+                 "sleeper late in the same run.")
     lines += ["", "| The real program in a window | figure | target | met |", "|---|---|---|---|"]
     starts = load_plain(results, "window_startup")
     if starts:

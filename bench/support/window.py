@@ -12,6 +12,8 @@ window_*.json for table.py:
                         renderer (and window_game.png, its picture)
   window_cannons.json   the same on the 96-cannon board
   window_testsprite.json testsprite2 with each of their sprite counts
+  window_sleep.json     the gaps of a bare sleep to each 60 Hz deadline (how
+                        late this machine wakes anything, for the late frames)
   window_startup.json   exec to the first main-menu frame shown, a few runs
   window_memory.json    peak memory with each renderer SDL can make here
   window_idle.json      CPU used by the idle screens, with each renderer
@@ -116,6 +118,19 @@ def testsprite(display, sprite, count, seconds=11):
     return rates[-1] if rates else None
 
 
+def sleep_reference(count):
+    """The machine's own lateness: a bare sleep to each 60 Hz deadline, timed
+    as the program's paced frames are (the gaps between wake-ups)."""
+    period = 1.0 / 60.0
+    start = time.monotonic()
+    wakes = []
+    for k in range(1, count + 1):
+        time.sleep(max(0.0, start + k * period - time.monotonic()))
+        wakes.append(time.monotonic())
+    gaps = [(b - a) * 1000.0 for a, b in zip(wakes, wakes[1:])]
+    return {"count": count, "gaps_ms": gaps}
+
+
 def main():
     build, results, sprite = sys.argv[1:4]
     source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -139,6 +154,10 @@ def main():
             ref[name] = {"sprites": n, "fps": testsprite(display, sprite, n)}
         with open(os.path.join(results, "window_testsprite.json"), "w") as f:
             json.dump(ref, f)
+
+        log(f"window: {PASSES} bare sleeps to 60 Hz deadlines, the machine's own lateness ...")
+        with open(os.path.join(results, "window_sleep.json"), "w") as f:
+            json.dump(sleep_reference(PASSES), f)
 
         log("window: start-up to the first menu frame ...")
         starts = []
