@@ -1,5 +1,5 @@
 // Text through FreeType: printable ASCII rasterised once (anti-aliased) into a
-// glyph atlas, drawn filtered, and a thresholded copy for mask blending.
+// glyph atlas, and a thresholded copy for mask blending; drawn by the blitter.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -87,6 +87,8 @@ FontId Platform::load_font(std::span<const uint8_t> ttf, int pixel_size) {
     font->ah = cell_h * rows;
     font->smooth.assign(static_cast<size_t>(font->aw) * font->ah, 0x00FFFFFFu);
     font->masked = font->smooth;
+    font->runs_smooth.resize(last_char + 1);
+    font->runs_masked.resize(last_char + 1);
     for (int c = first_char; c <= last_char; ++c) {
         Glyph& g = font->glyphs[c];
         if (!g.present) continue;
@@ -114,16 +116,6 @@ const Font* current_font(const Platform::Impl& m) {
     return m.fonts[m.font].get();
 }
 
-SDL_Texture* font_texture(SDL_Renderer* ren, SDL_Texture*& tex, const std::vector<uint32_t>& px, int w, int h,
-                          TexState& st) {
-    if (tex || !ren) return tex;
-    tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!tex) return nullptr;
-    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    st = {};
-    return tex;
-}
 }  // namespace
 
 int Platform::text_width(std::string_view text) const {
@@ -142,31 +134,30 @@ int Platform::line_height() const {
 
 void Platform::draw_text(std::string_view text, float x, float y) {
     Impl& m = *im_;
-    if (!m.renderer || m.font < 0 || m.font >= static_cast<int>(m.fonts.size())) return;
+    if (!m.surface || m.font < 0 || m.font >= static_cast<int>(m.fonts.size())) return;
+    if (m.sx == 0.0f || m.sy == 0.0f) return;
     Font& f = *m.fonts[m.font];
     const bool mask = m.blend == blend_mask;
-    SDL_Texture* tex = mask ? font_texture(m.renderer, f.tex_masked, f.masked, f.aw, f.ah, f.st_masked)
-                            : font_texture(m.renderer, f.tex_smooth, f.smooth, f.aw, f.ah, f.st_smooth);
-    if (!tex) return;
-    m.apply(tex, mask ? f.st_masked : f.st_smooth);
+    const std::vector<uint32_t>& atlas = mask ? f.masked : f.smooth;
+    std::vector<FrameRuns>& runs = mask ? f.runs_masked : f.runs_smooth;
     const bool plain = m.sx == 1.0f && m.sy == 1.0f && m.rot == 0.0f;
-    if (plain) {
-        x = static_cast<float>(static_cast<int>(x));
-        y = static_cast<float>(static_cast<int>(y));
-    }
+    const BlitTarget t = m.target();
+    const BlitInk k = m.ink();
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     int pen = 0;
     for (const char ch : text) {
         const Glyph* g = f.glyph(static_cast<unsigned char>(ch));
         if (!g) continue;
         if (g->w > 0 && g->h > 0) {
-            const SDL_Rect src{g->x, g->y, g->w, g->h};
-            const SDL_FRect dst{x + (pen + g->left) * m.sx, y + (f.ascender - g->top) * m.sy, g->w * m.sx,
-                                g->h * m.sy};
+            // The handle is the line's origin, so a turned or scaled line
+            // turns and grows about it as a whole.
+            const int ox = pen + g->left, oy = f.ascender - g->top;
+            const BlitFrame frame{&atlas[static_cast<size_t>(g->y) * f.aw + g->x], f.aw, g->w, g->h, -ox, -oy,
+                                  &runs[static_cast<size_t>(g - f.glyphs)], !mask};
             if (plain) {
-                SDL_RenderCopyF(m.renderer, tex, &src, &dst);
-            } else if (dst.w > 0 && dst.h > 0) {
-                const SDL_FPoint c{x - dst.x, y - dst.y};  // the whole line turns about its origin
-                SDL_RenderCopyExF(m.renderer, tex, &src, &dst, m.rot, &c, SDL_FLIP_NONE);
+                blit_upright(t, frame, ix + ox, iy + oy, k);
+            } else {
+                blit_mapped(t, frame, x, y, m.rot, m.sx, m.sy, k);  // not snapped: centred text keeps its place
             }
         }
         pen += g->advance;

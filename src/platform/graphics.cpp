@@ -1,9 +1,12 @@
 // The platform's life, the graphics (window, desktop full screen, offscreen
 // surface), frame pacing, the message box and the window functions.
+#include <time.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
+#include <cstring>
 
 #include "platform/impl.hpp"
 
@@ -38,16 +41,35 @@ bool unseen_video_driver() {
     if (!chosen || (asked && *asked)) return false;
     return SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0;
 }
+// GL from Mesa's rasterisers that run on the processor; the renderer's
+// context is current just after it is made.
+bool gl_on_processor(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = get ? reinterpret_cast<const char*>(get(0x1F01)) : nullptr;  // GL_RENDERER
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software Rasterizer"));
+}
 }  // namespace
 
 void close_font_library(void* lib);  // font.cpp
 
-void SdlPaceClock::sleep(uint64_t ticks) {
-    const uint64_t ms = ticks * 1000 / per_second();
-    if (ms > 0) SDL_Delay(static_cast<uint32_t>(ms));
+uint64_t MonotonicClock::now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(ts.tv_nsec);
 }
 
-void SdlPaceClock::spin() { std::this_thread::yield(); }
+// An absolute wake-up: no rounding to milliseconds, no time lost between
+// reading the clock and going to sleep, and a signal only resumes the sleep.
+void MonotonicClock::sleep_until(uint64_t t) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(t / 1'000'000'000u);
+    ts.tv_nsec = static_cast<long>(t % 1'000'000'000u);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
 
 Platform::Platform() : im_(std::make_unique<Impl>()) {}
 Platform::~Platform() = default;
@@ -71,26 +93,12 @@ Image* Platform::Impl::image(ImageId id) const {
     return images[id].get();
 }
 
-void Platform::Impl::drop_textures() {
-    for (auto& img : images) {
-        if (img->tex) SDL_DestroyTexture(img->tex);
-        img->tex = nullptr;
-        img->tex_dirty = true;
-        img->st = {};
-    }
-    for (auto& f : fonts) {
-        if (f->tex_smooth) SDL_DestroyTexture(f->tex_smooth);
-        if (f->tex_masked) SDL_DestroyTexture(f->tex_masked);
-        f->tex_smooth = f->tex_masked = nullptr;
-        f->st_smooth = f->st_masked = {};
-    }
-}
-
 void Platform::Impl::close_graphics() {
-    drop_textures();
+    if (screen) SDL_DestroyTexture(screen);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (surface) SDL_FreeSurface(surface);
+    screen = nullptr;
     renderer = nullptr;
     window = nullptr;
     surface = nullptr;
@@ -184,6 +192,57 @@ void Platform::show_error(const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, m.title.c_str(), text.c_str(), m.window);
 }
 
+// A window or full screen only shows the picture: one texture the size of
+// the picture, filled and copied once a frame.
+bool Platform::Impl::open_screen(GraphicsMode m, int w, int h) {
+    const DriverAllocations drivers;
+    if (!sdl_video) sdl_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!sdl_video) return false;
+    if (unseen_video_driver()) {
+        SDL_SetError("no display (only SDL's %s video driver)", SDL_GetCurrentVideoDriver());
+        return false;
+    }
+    const bool full = m == GraphicsMode::fullscreen;
+    // Full screen is made the display's size at its corner: without a window
+    // manager nothing else would move or grow it there.
+    SDL_Rect at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
+    if (full && SDL_GetDisplayBounds(0, &at) != 0) at = {0, 0, w, h};
+    window = SDL_CreateWindow(title.c_str(), at.x, at.y, at.w, at.h,
+                              (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_SHOWN);
+    if (!window) return false;
+    // A window shows the picture at its own size: SDL's software renderer
+    // copies it into the window's shared-memory framebuffer for a few
+    // percent of a core, where a GL context costs a quarter of one when Mesa
+    // rasterises on the processor (no graphics card). Full screen scales the
+    // picture, which a graphics card does for free, so it keeps GL unless
+    // GL too runs on the processor. SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION still choose.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, full ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer && full && !(asked && *asked) && gl_on_processor(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) return false;
+    if (full) SDL_RenderSetLogicalSize(renderer, w, h);  // letterboxed, pointer in picture pixels
+    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!screen) return false;
+    SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
+    // The clock paces every frame; waiting for the blank as well only fits a
+    // display that refreshes a whole number of times a frame. SDL's software
+    // renderer has no blank to wait for and would only add a sleep of its own.
+    SDL_DisplayMode dm{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    SDL_RendererInfo info{};
+    if (SDL_GetCurrentDisplayMode(display, &dm) == 0 && vsync_fits(dm.refresh_rate, 60) &&
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0)
+        SDL_RenderSetVSync(renderer, 1);
+    return true;
+}
+
 bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
     Impl& m = *im_;
     m.close_graphics();
@@ -192,31 +251,9 @@ bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
         m.error = "cannot open graphics: bad size";
         return false;
     }
-    if (mode == GraphicsMode::offscreen) {
-        m.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-        if (m.surface) m.renderer = SDL_CreateSoftwareRenderer(m.surface);
-    } else {
-        const DriverAllocations drivers;
-        if (!m.sdl_video) m.sdl_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (m.sdl_video && unseen_video_driver()) {
-            SDL_SetError("no display (only SDL's %s video driver)", SDL_GetCurrentVideoDriver());
-        } else if (m.sdl_video) {
-            const bool full = mode == GraphicsMode::fullscreen;
-            // Full screen is made the display's size at its corner: without a
-            // window manager nothing else would move or grow it there.
-            SDL_Rect at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
-            if (full && SDL_GetDisplayBounds(0, &at) != 0) at = {0, 0, w, h};
-            m.window = SDL_CreateWindow(m.title.c_str(), at.x, at.y, at.w, at.h,
-                                        (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_SHOWN);
-        }
-        if (m.window) {
-            m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_PRESENTVSYNC);
-            if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, 0);
-        }
-        if (m.renderer && mode == GraphicsMode::fullscreen) SDL_RenderSetLogicalSize(m.renderer, w, h);
-    }
-    if (!m.renderer) {
+    m.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    const bool ok = m.surface && (mode == GraphicsMode::offscreen || m.open_screen(mode, w, h));
+    if (!ok) {
         m.error = std::string("cannot open graphics: ") + SDL_GetError();
         m.close_graphics();
         return false;
@@ -242,46 +279,44 @@ void Platform::set_clear_color(int r, int g, int b) {
 
 void Platform::clear() {
     Impl& m = *im_;
-    if (!m.renderer) return;
-    SDL_SetRenderDrawColor(m.renderer, m.clear_rgb[0], m.clear_rgb[1], m.clear_rgb[2], 255);
-    SDL_RenderClear(m.renderer);
+    if (!m.surface) return;
+    const uint32_t c = (uint32_t{m.clear_rgb[0]} << 16) | (uint32_t{m.clear_rgb[1]} << 8) | m.clear_rgb[2];
+    const BlitTarget t = m.target();
+    if (c == 0) {  // the game's clear colour: one memset
+        std::memset(t.px, 0, static_cast<size_t>(t.h) * t.pitch * sizeof(uint32_t));
+        return;
+    }
+    std::fill_n(t.px, t.w, c);
+    for (int y = 1; y < t.h; ++y) std::memcpy(t.px + static_cast<size_t>(y) * t.pitch, t.px, t.w * sizeof(uint32_t));
 }
 
+// The picture goes up and is copied into the window before the wait, so
+// that at the deadline only the present is left.
 void Platform::flip() {
     Impl& m = *im_;
-    if (!m.renderer) return;
+    if (!m.renderer || !m.screen) return;
+    SDL_UpdateTexture(m.screen, nullptr, m.surface->pixels, m.surface->pitch);
+    if (m.mode == GraphicsMode::fullscreen) {
+        SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m.renderer);  // the bars beside the picture
+    }
+    SDL_RenderCopy(m.renderer, m.screen, nullptr, nullptr);
+    // The game's speeds are made for 60 frames a second, whatever the display.
+    m.pacer.wait();
     SDL_RenderPresent(m.renderer);
-    // Vertical-blank waiting may be missing or run at another rate: the
-    // game's speeds are made for 60 frames a second, so hold that.
-    if (m.mode != GraphicsMode::offscreen) m.pacer.wait();
 }
 
 Picture Platform::read_back() const {
     const Impl& m = *im_;
     Picture pic;
-    if (!m.renderer) return pic;
-    int ow = m.gw, oh = m.gh;
-    if (m.mode == GraphicsMode::fullscreen) SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
-    std::vector<uint32_t> buf(static_cast<size_t>(ow) * oh);
-    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB888, buf.data(), ow * 4) != 0) return pic;
-    pic.w = m.gw;
-    pic.h = m.gh;
+    if (!m.surface) return pic;
+    const BlitTarget t = m.target();
+    pic.w = t.w;
+    pic.h = t.h;
     pic.px.resize(static_cast<size_t>(pic.w) * pic.h);
-    // Full screen reads the letterboxed picture at the display's size.
-    float scale = 1.0f;
-    if (m.mode == GraphicsMode::fullscreen) {
-        float sy = 1.0f;
-        SDL_RenderGetScale(m.renderer, &scale, &sy);
-        if (!(scale > 0.0f)) scale = 1.0f;
-    }
-    const int vw = std::min(ow, static_cast<int>(m.gw * scale));
-    const int vh = std::min(oh, static_cast<int>(m.gh * scale));
-    for (int y = 0; y < pic.h; ++y)
-        for (int x = 0; x < pic.w; ++x) {
-            const int bx = std::min(vw - 1, static_cast<int>(x * scale));
-            const int by = std::min(vh - 1, static_cast<int>(y * scale));
-            pic.px[static_cast<size_t>(y) * pic.w + x] = buf[static_cast<size_t>(by) * ow + bx] & 0xFFFFFFu;
-        }
+    for (int y = 0; y < t.h; ++y)
+        for (int x = 0; x < t.w; ++x)
+            pic.px[static_cast<size_t>(y) * pic.w + x] = t.px[static_cast<size_t>(y) * t.pitch + x] & 0xFFFFFFu;
     return pic;
 }
 

@@ -9,7 +9,7 @@ namespace zp {
 
 namespace {
 
-constexpr int atlas_limit = 2048;  // a texture width every GL driver takes
+constexpr int atlas_limit = 2048;  // atlas rows stay a few kilobytes long
 
 uint8_t to_byte(float a) { return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)); }
 
@@ -23,46 +23,29 @@ int quarter_of(float rot) {
 
 }  // namespace
 
-SDL_BlendMode sdl_blend(int mode) {
-    switch (mode) {
-        case blend_solid: return SDL_BLENDMODE_NONE;
-        case blend_alpha: return SDL_BLENDMODE_BLEND;
-        case blend_additive: return SDL_BLENDMODE_ADD;
-        case 5: return SDL_BLENDMODE_MOD;
-        default: return SDL_BLENDMODE_BLEND;  // mask: alpha is 0 or 255 in our textures
-    }
-}
-
 // Mask and solid ignore the drawing alpha: a masked pixel is either drawn
 // whole or not at all.
 static uint8_t drawing_alpha(int mode, float a) {
     return mode == blend_alpha || mode == blend_additive ? to_byte(a) : 255;
 }
 
-void Platform::Impl::apply(SDL_Texture* tex, TexState& st) {
-    const SDL_BlendMode bm = sdl_blend(blend);
-    const uint8_t a = drawing_alpha(blend, alpha);
-    if (!st.known || st.blend != bm) SDL_SetTextureBlendMode(tex, bm);
-    if (!st.known || st.r != color[0] || st.g != color[1] || st.b != color[2])
-        SDL_SetTextureColorMod(tex, color[0], color[1], color[2]);
-    if (!st.known || st.a != a) SDL_SetTextureAlphaMod(tex, a);
-    st = {bm, color[0], color[1], color[2], a, true};
+BlitTarget Platform::Impl::target() const {
+    if (!surface) return {};
+    return {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
 }
 
-SDL_Texture* Platform::Impl::texture_of(Image& img) {
-    if (!renderer || img.frames <= 0) return nullptr;
-    if (!img.tex) {
-        img.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.aw, img.ah);
-        if (!img.tex) return nullptr;
-        SDL_SetTextureScaleMode(img.tex, SDL_ScaleModeNearest);
-        img.st = {};
-        img.tex_dirty = true;
+// Mask is blending over pixels whose alpha is 0 or 255; 5 is SDL's modulate.
+BlitInk Platform::Impl::ink() const {
+    BlitInk k;
+    switch (blend) {
+        case blend_solid: k.op = BlitOp::none; break;
+        case blend_additive: k.op = BlitOp::add; break;
+        case 5: k.op = BlitOp::mod; break;
+        default: k.op = BlitOp::blend; break;
     }
-    if (img.tex_dirty) {
-        SDL_UpdateTexture(img.tex, nullptr, img.argb.data(), img.aw * 4);
-        img.tex_dirty = false;
-    }
-    return img.tex;
+    k.r = color[0], k.g = color[1], k.b = color[2];
+    k.a = drawing_alpha(blend, alpha);
+    return k;
 }
 
 ImageId Platform::create_image(int fw, int fh, int frames, bool centred) {
@@ -106,7 +89,6 @@ void Platform::set_frame(ImageId id, int frame, const Picture& pic, int sx, int 
             dst[u] = rgb ? 0xFF000000u | rgb : 0u;
         }
     }
-    img->tex_dirty = true;
     img->shapes[frame].reset();
     img->runs[frame] = {};
 }
@@ -174,97 +156,36 @@ float Platform::alpha() const { return im_->alpha; }
 
 // ---- drawing
 
-namespace {
-
-// The offscreen picture is drawn by our own code (platform/soft_blit.hpp says
-// why): SDL's software renderer made a turned or scaled copy several times
-// dearer than a plain one. Placed as the overlap test places frames: the
-// handle at the truncated point.
-void draw_offscreen(Platform::Impl& m, Image& img, int frame, float x, float y) {
-    if (m.sx == 0.0f || m.sy == 0.0f) return;
-    SDL_RenderFlush(m.renderer);  // what SDL still has queued goes first
-    SDL_Surface* s = m.surface;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    const BlitTarget t{static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
-    const BlitFrame f{&img.argb[static_cast<size_t>(img.frame_y(frame)) * img.aw + img.frame_x(frame)],
-                      img.aw, img.fw, img.fh, img.hx, img.hy, &img.runs[frame]};
-    BlitInk ink;
-    switch (sdl_blend(m.blend)) {
-        case SDL_BLENDMODE_NONE: ink.op = BlitOp::none; break;
-        case SDL_BLENDMODE_ADD: ink.op = BlitOp::add; break;
-        case SDL_BLENDMODE_MOD: ink.op = BlitOp::mod; break;
-        default: ink.op = BlitOp::blend; break;
-    }
-    ink.r = m.color[0], ink.g = m.color[1], ink.b = m.color[2];
-    ink.a = drawing_alpha(m.blend, m.alpha);
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    if (m.sx == 1.0f && m.sy == 1.0f && quarter_of(m.rot) == 0) {
-        blit_upright(t, f, ix - img.hx, iy - img.hy, ink);
-    } else {
-        blit_mapped(t, f, ix, iy, m.rot, m.sx, m.sy, ink);
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-}
-
-}  // namespace
-
+// Placed as the overlap test places frames: the handle at the truncated point.
 void Platform::draw_image(ImageId id, float x, float y, int frame) {
     Impl& m = *im_;
     Image* img = m.image(id);
-    if (!img || frame < 0 || frame >= img->frames) return;
-    if (m.surface && m.renderer) return draw_offscreen(m, *img, frame, x, y);
-    SDL_Texture* tex = m.texture_of(*img);
-    if (!tex) return;
-    m.apply(tex, img->st);
-    const SDL_Rect src{img->frame_x(frame), img->frame_y(frame), img->fw, img->fh};
-    const int quarter = quarter_of(m.rot);
-    if (m.sx == 1.0f && m.sy == 1.0f && quarter >= 0) {
-        // Whole pixels, placed as the overlap test places them.
-        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-        const SDL_Rect dst{ix - img->hx, iy - img->hy, img->fw, img->fh};
-        if (quarter == 0) {
-            SDL_RenderCopy(m.renderer, tex, &src, &dst);
-        } else {
-            const SDL_Point c{img->hx, img->hy};
-            SDL_RenderCopyEx(m.renderer, tex, &src, &dst, quarter * 90.0, &c, SDL_FLIP_NONE);
-        }
-        return;
-    }
+    if (!img || frame < 0 || frame >= img->frames || !m.surface) return;
     if (m.sx == 0.0f || m.sy == 0.0f) return;
-    const float ax = std::fabs(m.sx), ay = std::fabs(m.sy);
-    // Frame column u lands at x + (u - hx) * sx before the turn.
-    const float left = m.sx > 0 ? x - img->hx * ax : x - (img->fw - img->hx) * ax;
-    const float top = m.sy > 0 ? y - img->hy * ay : y - (img->fh - img->hy) * ay;
-    const SDL_FRect dst{left, top, img->fw * ax, img->fh * ay};
-    const SDL_FPoint c{x - left, y - top};
-    const int flip = (m.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.sy < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(m.renderer, tex, &src, &dst, m.rot, &c, static_cast<SDL_RendererFlip>(flip));
+    const BlitFrame f{&img->argb[static_cast<size_t>(img->frame_y(frame)) * img->aw + img->frame_x(frame)],
+                      img->aw, img->fw, img->fh, img->hx, img->hy, &img->runs[frame]};
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    if (m.sx == 1.0f && m.sy == 1.0f && quarter_of(m.rot) == 0) {
+        blit_upright(m.target(), f, ix - img->hx, iy - img->hy, m.ink());
+    } else {
+        blit_mapped(m.target(), f, ix, iy, m.rot, m.sx, m.sy, m.ink());
+    }
 }
 
 void Platform::fill_rect(float x, float y, float w, float h) {
     Impl& m = *im_;
-    if (!m.renderer) return;
-    const SDL_BlendMode bm = m.blend == blend_mask ? SDL_BLENDMODE_NONE : sdl_blend(m.blend);
-    const uint8_t a = drawing_alpha(m.blend, m.alpha);
-    SDL_SetRenderDrawBlendMode(m.renderer, bm);
-    SDL_SetRenderDrawColor(m.renderer, m.color[0], m.color[1], m.color[2], a);
-    if (quarter_of(m.rot) == 0 && m.sx == 1.0f && m.sy == 1.0f) {
-        const SDL_FRect r{static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)), w, h};
-        SDL_RenderFillRectF(m.renderer, &r);
-        return;
-    }
-    // Turned or scaled about its top-left corner, like an image with its handle there.
-    const double c = cos_deg(m.rot), s = sin_deg(m.rot);
-    const double cw = w * m.sx, ch = h * m.sy;
-    const double cx[4] = {0, cw, cw, 0}, cy[4] = {0, 0, ch, ch};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = {static_cast<float>(x + c * cx[i] - s * cy[i]), static_cast<float>(y + s * cx[i] + c * cy[i])};
-        v[i].color = {m.color[0], m.color[1], m.color[2], a};
-        v[i].tex_coord = {0, 0};
-    }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(m.renderer, nullptr, v, 4, idx, 6);
+    if (!m.surface) return;
+    BlitInk k = m.ink();
+    if (m.blend == blend_mask) k.op = BlitOp::none;  // a rectangle has no clear pixels to leave out
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const int iw = static_cast<int>(w), ih = static_cast<int>(h);
+    if (quarter_of(m.rot) == 0 && m.sx == 1.0f && m.sy == 1.0f) return fill_upright(m.target(), ix, iy, iw, ih, k);
+    // Turned or scaled about its top-left corner, like an image with its
+    // handle there: rare enough to draw through an opaque frame made for it.
+    if (iw <= 0 || ih <= 0 || static_cast<int64_t>(iw) * ih > int64_t{1} << 22) return;
+    const std::vector<uint32_t> solid(static_cast<size_t>(iw) * ih, 0xFFFFFFFFu);
+    const BlitFrame f{solid.data(), iw, iw, ih, 0, 0, nullptr};
+    blit_mapped(m.target(), f, ix, iy, m.rot, m.sx, m.sy, k);
 }
 
 // ---- overlap

@@ -19,25 +19,15 @@
 
 namespace zp {
 
-// What each texture was last given, so unchanged state costs no SDL call.
-struct TexState {
-    SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
-    uint8_t r = 0, g = 0, b = 0, a = 0;
-    bool known = false;
-};
-
-// A multi-frame image: the frames side by side in one atlas, one texture.
+// A multi-frame image: the frames side by side in one atlas.
 struct Image {
     int fw = 0, fh = 0, frames = 0;
     int hx = 0, hy = 0;
     int cols = 1;                  // frames a row of the atlas
     int aw = 0, ah = 0;            // atlas size
     std::vector<uint32_t> argb;    // atlas pixels; alpha 0 exactly where black
-    SDL_Texture* tex = nullptr;
-    bool tex_dirty = true;
-    TexState st;
     std::vector<std::unique_ptr<FrameShape>> shapes;  // built on first overlap test
-    std::vector<FrameRuns> runs;   // opaque runs a frame, built on its first offscreen draw
+    std::vector<FrameRuns> runs;   // opaque runs a frame, built on its first draw
 
     int frame_x(int f) const { return (f % cols) * fw; }
     int frame_y(int f) const { return (f / cols) * fh; }
@@ -57,18 +47,16 @@ struct Font {
     int aw = 0, ah = 0;
     std::vector<uint32_t> smooth;   // white, alpha = coverage
     std::vector<uint32_t> masked;   // white, alpha 0 or 255 (coverage at least half)
-    SDL_Texture* tex_smooth = nullptr;
-    SDL_Texture* tex_masked = nullptr;
-    TexState st_smooth, st_masked;
+    std::vector<FrameRuns> runs_smooth, runs_masked;  // a glyph each, built on first draw
     const Glyph* glyph(unsigned char c) const;
 };
 
-class SdlPaceClock : public PaceClock {
+// The monotonic clock in nanoseconds; sleeps end at an absolute time.
+class MonotonicClock : public PaceClock {
 public:
-    uint64_t now() override { return SDL_GetPerformanceCounter(); }
-    uint64_t per_second() const override { return SDL_GetPerformanceFrequency(); }
-    void sleep(uint64_t ticks) override;
-    void spin() override;
+    uint64_t now() override;
+    uint64_t per_second() const override { return 1'000'000'000; }
+    void sleep_until(uint64_t t) override;
 };
 
 struct Platform::Impl {
@@ -81,14 +69,16 @@ struct Platform::Impl {
     bool sdl_video = false;
     bool sdl_audio = false;
 
-    // graphics
+    // graphics: every mode draws into `surface`; a window or full screen
+    // shows it through `screen`, one streaming texture
     GraphicsMode mode = GraphicsMode::offscreen;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // the offscreen target
+    SDL_Texture* screen = nullptr;
+    SDL_Surface* surface = nullptr;
     int gw = 0, gh = 0;
     uint8_t clear_rgb[3] = {0, 0, 0};
-    SdlPaceClock pace_clock;
+    MonotonicClock pace_clock;
     Pacer pacer{pace_clock, 60};
 
     // drawing state
@@ -126,13 +116,10 @@ struct Platform::Impl {
     void pump();
     void handle(const SDL_Event& e);
     void open_first_joystick();
-    void drop_textures();
     void close_graphics();
-    SDL_Texture* texture_of(Image& img);
-    void apply(SDL_Texture* tex, TexState& st);  // the drawing state onto a texture
+    bool open_screen(GraphicsMode mode, int w, int h);
+    BlitTarget target() const;
+    BlitInk ink() const;  // colour, blend and alpha as the blitter takes them
 };
-
-// The game's blend mode as SDL's (mask is SDL blending over 0-or-255 alpha).
-SDL_BlendMode sdl_blend(int mode);
 
 }  // namespace zp

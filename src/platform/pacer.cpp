@@ -16,7 +16,7 @@ uint64_t Pacer::deadline(uint64_t frame) const {
 }
 
 void Pacer::wait() {
-    uint64_t now = clock_.now();
+    const uint64_t now = clock_.now();
     if (!started_) {
         started_ = true;
         anchor_ = now;
@@ -31,10 +31,9 @@ void Pacer::wait() {
         frame_ = 0;
         return;
     }
-    // Sleep to about 1.5 ms before the deadline, then wait out the rest.
-    const uint64_t margin = clock_.per_second() * 3 / 2000;
-    if (now + margin < due) clock_.sleep(due - margin - now);
-    while (clock_.now() < due) clock_.spin();
+    if (now < due) clock_.sleep_until(due);
 }
+
+bool vsync_fits(int refresh_hz, int rate) { return rate > 0 && refresh_hz > 0 && refresh_hz % rate == 0; }
 
 }  // namespace zp

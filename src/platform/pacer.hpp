@@ -11,8 +11,8 @@ public:
     virtual ~PaceClock() = default;
     virtual uint64_t now() = 0;
     virtual uint64_t per_second() const = 0;
-    virtual void sleep(uint64_t ticks) = 0;  // coarse: may overshoot a little
-    virtual void spin() = 0;                 // one short step of a busy wait
+    // Blocks until the clock reads at least t (it may wake a little late).
+    virtual void sleep_until(uint64_t t) = 0;
 };
 
 class Pacer {
@@ -32,5 +32,10 @@ private:
     uint64_t anchor_ = 0;
     uint64_t frame_ = 0;
 };
+
+// Whether waiting for the vertical blank can go with pacing to `rate`: only
+// on a display whose refresh is a whole multiple of it, where the wait after
+// each deadline lands on a blank without changing the rate. 0 (unknown) is no.
+bool vsync_fits(int refresh_hz, int rate);
 
 }  // namespace zp

@@ -134,18 +134,19 @@ public:
     void show_error(const std::string& text);
 
     // -- graphics
-    // 640x480: a window (vsync), desktop full screen with a logical size,
-    // or an offscreen software surface. False on failure (see error()).
+    // A 640x480 picture, drawn by our own code in every mode, and shown in
+    // a window or desktop full screen (letterboxed), or only kept
+    // (offscreen). False on failure (see error()).
     bool open_graphics(GraphicsMode mode, int w, int h);
     GraphicsMode mode() const;
     int graphics_width() const;
     int graphics_height() const;
     void set_clear_color(int r, int g, int b);
     void clear();
-    // Shows the frame and holds 60 frames a second (in every mode but offscreen).
+    // Shows the frame at its deadline, 60 frames a second by the clock (in
+    // every mode but offscreen, where it does nothing).
     void flip();
-    // The picture as last drawn, 0xRRGGBB. Offscreen at any time; in a window
-    // or full screen only before flip (a shown back buffer is undefined).
+    // The picture as last drawn, 0xRRGGBB, at any time and in every mode.
     Picture read_back() const;
 
     // -- images

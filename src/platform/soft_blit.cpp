@@ -7,6 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/platform.hpp"
 
@@ -23,18 +31,21 @@ struct Mix {
     uint32_t r, g, b, a;
 };
 
-Mix mix_of(const BlitInk& k) {
+Mix mix_of(const BlitInk& k, bool soft) {
     const bool white = (k.r & k.g & k.b) == 255;
-    const bool copy = (k.op == BlitOp::blend || k.op == BlitOp::none) && white && k.a == 255;
+    const bool copy = (k.op == BlitOp::blend || k.op == BlitOp::none) && white && k.a == 255 && !soft;
     return {k.op, copy, white, k.r, k.g, k.b, k.a};
 }
 
-// One opaque source pixel onto the picture with the arithmetic of SDL's
-// generic software blitter (modulate, premultiply, blend, each a truncating
-// division by 255), so that a picture looks as SDL would draw it.
-template <BlitOp op>
+// One source pixel onto the picture with the arithmetic of SDL's generic
+// software blitter (modulate, premultiply, blend, each a truncating division
+// by 255), so that a picture looks as SDL would draw it. A frame's pixels are
+// opaque, so their alpha is the drawing alpha; a soft frame's (glyphs) is
+// their coverage weighted by it.
+template <BlitOp op, bool soft>
 inline void put(uint32_t& d, uint32_t s, const Mix& m) {
     uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+    const uint32_t a = soft ? (s >> 24) * m.a / 255 : m.a;
     if (!m.white) {
         sr = sr * m.r / 255;
         sg = sg * m.g / 255;
@@ -43,16 +54,16 @@ inline void put(uint32_t& d, uint32_t s, const Mix& m) {
     const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
     uint32_t r, g, b;
     if constexpr (op == BlitOp::blend || op == BlitOp::add) {
-        if (m.a < 255) {
-            sr = sr * m.a / 255;
-            sg = sg * m.a / 255;
-            sb = sb * m.a / 255;
+        if (a < 255) {
+            sr = sr * a / 255;
+            sg = sg * a / 255;
+            sb = sb * a / 255;
         }
     }
     if constexpr (op == BlitOp::blend) {
-        r = sr + (255 - m.a) * dr / 255;
-        g = sg + (255 - m.a) * dg / 255;
-        b = sb + (255 - m.a) * db / 255;
+        r = sr + (255 - a) * dr / 255;
+        g = sg + (255 - a) * dg / 255;
+        b = sb + (255 - a) * db / 255;
     } else if constexpr (op == BlitOp::add) {
         r = std::min(sr + dr, 255u);
         g = std::min(sg + dg, 255u);
@@ -93,19 +104,114 @@ void build_runs(const BlitFrame& f) {
     fr.built = true;
 }
 
+#if defined(__SSE2__)
+// x / 255, truncated, for 0 <= x <= 65534 in each 16-bit lane.
+inline __m128i div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels (16-bit lanes b g r a b g r a) blended as put() blends them.
+// Without branches: a clear pixel's alpha weighs its colour to nothing, and
+// an opaque one's premultiplying by 255 changes nothing, so every pixel goes
+// through the same arithmetic with the same result.
 template <BlitOp op>
-void span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
-    for (int i = 0; i < n; ++i) {
-        if (skips_clear(op) && (src[i] >> 24) == 0) continue;
-        if (m.copy) {
-            dst[i] = src[i] & 0xFFFFFFu;
-        } else {
-            put<op>(dst[i], src[i], m);
-        }
-    }
+inline __m128i mix2(__m128i s, __m128i d, __m128i tint, __m128i ink_a) {
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i a = div255(_mm_mullo_epi16(sa, ink_a));
+    const __m128i c = div255(_mm_mullo_epi16(div255(_mm_mullo_epi16(s, tint)), a));
+    if constexpr (op == BlitOp::blend)
+        return _mm_add_epi16(c, div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+    return _mm_add_epi16(c, d);  // add: packing saturates at 255
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same eight pixels at a time where the processor has AVX2 (most since
+// 2013); returns how many it did, a multiple of eight.
+#define ZP_AVX2 __attribute__((target("avx2")))
+ZP_AVX2 inline __m256i div255(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
 }
 
 template <BlitOp op>
+ZP_AVX2 inline __m256i mix2(__m256i s, __m256i d, __m256i tint, __m256i ink_a) {
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i a = div255(_mm256_mullo_epi16(sa, ink_a));
+    const __m256i c = div255(_mm256_mullo_epi16(div255(_mm256_mullo_epi16(s, tint)), a));
+    if constexpr (op == BlitOp::blend)
+        return _mm256_add_epi16(c, div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+    return _mm256_add_epi16(c, d);
+}
+
+template <BlitOp op>
+ZP_AVX2 int mix_span_avx2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+    const __m256i z = _mm256_setzero_si256();
+    const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), b = static_cast<short>(m.b);
+    const __m256i tint = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
+    const __m256i ink_a = _mm256_set1_epi16(static_cast<short>(m.a));
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        // Unpacking and packing both work within 128-bit lanes: the order holds.
+        const __m256i lo = mix2<op>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, ink_a);
+        const __m256i hi = mix2<op>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, ink_a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
+    }
+    return i;
+}
+
+const bool has_avx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// A row of source pixels onto the picture. Blend and add leave the picture
+// as it is under clear pixels by their arithmetic alone.
+template <BlitOp op, bool soft>
+void mix_span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (op == BlitOp::blend || op == BlitOp::add) {
+        if (has_avx2 && n >= 8) i = mix_span_avx2<op>(dst, src, n, m);
+    }
+#endif
+#if defined(__SSE2__)
+    if constexpr (op == BlitOp::blend || op == BlitOp::add) {
+        const __m128i z = _mm_setzero_si128();
+        const __m128i tint = _mm_set_epi16(0, static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b),
+                                           0, static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b));
+        const __m128i ink_a = _mm_set1_epi16(static_cast<short>(m.a));
+        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            const __m128i lo = mix2<op>(_mm_unpacklo_epi8(s4, z), _mm_unpacklo_epi8(d4, z), tint, ink_a);
+            const __m128i hi = mix2<op>(_mm_unpackhi_epi8(s4, z), _mm_unpackhi_epi8(d4, z), tint, ink_a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+        }
+        for (; i < n; ++i) {
+            const __m128i s1 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src[i])), z);
+            const __m128i d1 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), z);
+            const __m128i r = _mm_packus_epi16(mix2<op>(s1, d1, tint, ink_a), z);
+            dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(r)) & 0xFFFFFFu;
+        }
+        return;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (skips_clear(op) && (src[i] >> 24) == 0) continue;
+        put<op, soft>(dst[i], src[i], m);
+    }
+}
+
+template <BlitOp op, bool soft>
+void span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+    if (!m.copy) return mix_span<op, soft>(dst, src, n, m);
+    for (int i = 0; i < n; ++i)
+        if (!skips_clear(op) || (src[i] >> 24) != 0) dst[i] = src[i] & 0xFFFFFFu;
+}
+
+template <BlitOp op, bool soft>
 void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const Mix& m) {
     const int x0 = std::max(0, left), x1 = std::min(t.w, left + f.w);
     const int y0 = std::max(0, top), y1 = std::min(t.h, top + f.h);
@@ -115,7 +221,7 @@ void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const M
         uint32_t* drow = t.px + static_cast<size_t>(y) * t.pitch;
         const uint32_t* srow = f.argb + static_cast<size_t>(v) * f.stride;
         if (!skips_clear(op) || !f.runs) {
-            span<op>(drow + x0, srow + (x0 - left), x1 - x0, m);
+            span<op, soft>(drow + x0, srow + (x0 - left), x1 - x0, m);
             continue;
         }
         const FrameRuns& fr = *f.runs;
@@ -130,7 +236,7 @@ void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const M
                 // picture's unused top byte, which nothing reads.
                 std::memcpy(d, s, static_cast<size_t>(b - a) * sizeof(uint32_t));
             } else {
-                for (int j = 0; j < b - a; ++j) put<op>(d[j], s[j], m);
+                mix_span<op, soft>(d, s, b - a, m);
             }
         }
     }
@@ -174,8 +280,8 @@ void narrow(int64_t a0, const Axis& ax, int64_t lim0, int64_t lim1, int64_t& lo,
     while (hi >= lo && !inside(hi)) --hi;
 }
 
-template <BlitOp op>
-void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
+template <BlitOp op, bool soft>
+void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
             const Mix& m) {
     const double c = cos_deg(rot), s = sin_deg(rot);
     // Blend and add need only the frame's opaque box; the others the whole frame.
@@ -210,32 +316,130 @@ void mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, d
     int64_t u0 = to_fixed(f.hx + (c * dx + s * dy) / sx);
     int64_t v0 = to_fixed(f.hy + (c * dy - s * dx) / sy);
     const int64_t step_u = au.step, step_v = av.step;
+    thread_local std::vector<uint32_t> row;
+    row.resize(static_cast<size_t>(x1 - x0 + 1));
     for (int py = y0; py <= y1; ++py, u0 += row_u, v0 += row_v) {
         // Only the pixels whose centre lands inside the box.
         int64_t lo = 0, hi = x1 - x0;
         narrow(u0, au, u_lo, u_hi, lo, hi);
         narrow(v0, av, v_lo, v_hi, lo, hi);
+        if (lo > hi) continue;
         int64_t u = u0 + lo * step_u, v = v0 + lo * step_v;
-        uint32_t* drow = t.px + static_cast<size_t>(py) * t.pitch + x0;
-        for (int64_t i = lo; i <= hi; ++i, u += step_u, v += step_v) {
-            const uint32_t src = f.argb[(v >> 16) * f.stride + (u >> 16)];
-            if (skips_clear(op) && (src >> 24) == 0) continue;
-            if (m.copy) {
-                drow[i] = src & 0xFFFFFFu;
-            } else {
-                put<op>(drow[i], src, m);
-            }
-        }
+        const int n = static_cast<int>(hi - lo + 1);
+        for (int i = 0; i < n; ++i, u += step_u, v += step_v)
+            row[static_cast<size_t>(i)] = f.argb[(v >> 16) * f.stride + (u >> 16)];
+        span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0 + lo, row.data(), n, m);
     }
 }
 
+// Turns by whole quarters, at any scale: each screen column then maps to one
+// frame column (or row) and each screen row to one frame row (or column), so
+// the mapping is two small tables made once a draw, with the overlap test's
+// own arithmetic, and the inner loop only looks pixels up.
+template <BlitOp op, bool soft>
+void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q, double sx, double sy, const Mix& m) {
+    int bx0 = 0, by0 = 0, bx1 = f.w - 1, by1 = f.h - 1;
+    if (skips_clear(op) && f.runs) {
+        if (f.runs->x1 < f.runs->x0) return;
+        bx0 = f.runs->x0, by0 = f.runs->y0, bx1 = f.runs->x1, by1 = f.runs->y1;
+    }
+    // u = hx + (c dx + s dy) / sx, v = hy + (c dy - s dx) / sy at pixel centres.
+    const double c = q == 0 ? 1.0 : q == 2 ? -1.0 : 0.0;
+    const double s = q == 1 ? 1.0 : q == 3 ? -1.0 : 0.0;
+    const bool swap = q % 2 != 0;  // screen x walks the frame's rows
+    // Along a screen axis: the frame coordinate k(p) = h + sign * (p + 0.5 - at) / scale.
+    struct Walk {
+        double h, sign, at, scale;
+        int lo, hi;  // frame limits, inclusive
+    };
+    const Walk wx = swap ? Walk{static_cast<double>(f.hy), -s, static_cast<double>(x), sy, by0, by1}
+                         : Walk{static_cast<double>(f.hx), c, static_cast<double>(x), sx, bx0, bx1};
+    const Walk wy = swap ? Walk{static_cast<double>(f.hx), s, static_cast<double>(y), sx, bx0, bx1}
+                         : Walk{static_cast<double>(f.hy), c, static_cast<double>(y), sy, by0, by1};
+    // The screen span whose centres land inside [lo, hi + 1), and the frame
+    // index of each of its pixels.
+    // Glyphs grown or shrunk are filtered: their coverage is read between
+    // texels (an atlas keeps a clear texel around each glyph to read).
+    const bool filter = soft && !(sx == 1.0 && sy == 1.0);
+    thread_local std::vector<int32_t> cols, rows, col_frac, row_frac;
+    auto span_of = [](const Walk& w, bool filter, int limit, std::vector<int32_t>& out, std::vector<int32_t>& frac,
+                      int& p0, int& p1) {
+        const double grow = filter ? 0.5 : 0.0;
+        const double e0 = w.at + (w.lo - grow - w.h) * w.sign * w.scale;
+        const double e1 = w.at + (w.hi + 1 + grow - w.h) * w.sign * w.scale;
+        const double lo = std::max(std::min(e0, e1) - 2.0, -1.0), hi = std::min(std::max(e0, e1) + 2.0, limit + 1.0);
+        p0 = std::max(0, static_cast<int>(std::floor(lo)));
+        p1 = std::min(limit - 1, static_cast<int>(std::ceil(hi)));
+        out.clear();
+        frac.clear();
+        int first = -1, last = -2;
+        for (int p = p0; p <= p1; ++p) {
+            const double k = w.h + w.sign * (p + 0.5 - w.at) / w.scale;
+            if (!(k >= w.lo - grow && k < w.hi + 1.0 + grow)) continue;
+            if (first < 0) first = p;
+            last = p;
+            if (filter) {
+                const double at = std::floor(k - 0.5);
+                out.push_back(static_cast<int32_t>(at));
+                frac.push_back(static_cast<int32_t>((k - 0.5 - at) * 256.0));
+            } else {
+                out.push_back(static_cast<int32_t>(k));
+            }
+        }
+        p0 = first, p1 = last;
+    };
+    int x0, x1, y0, y1;
+    span_of(wx, filter, t.w, cols, col_frac, x0, x1);
+    if (x0 > x1) return;
+    span_of(wy, filter, t.h, rows, row_frac, y0, y1);
+    if (y0 > y1) return;
+    // Frame offsets: a column index steps one pixel, a row index one stride.
+    const int32_t col_step = swap ? f.stride : 1, row_step = swap ? 1 : f.stride;
+    for (int32_t& k : cols) k *= col_step;
+    const int n = x1 - x0 + 1;
+    thread_local std::vector<uint32_t> row;
+    row.resize(static_cast<size_t>(n));
+    for (int py = y0; py <= y1; ++py) {
+        const size_t r = static_cast<size_t>(py - y0);
+        const uint32_t* src = f.argb + static_cast<ptrdiff_t>(rows[r]) * row_step;
+        if (filter) {
+            const uint32_t fy = static_cast<uint32_t>(row_frac[r]);
+            for (int i = 0; i < n; ++i) {
+                const uint32_t* p = src + cols[static_cast<size_t>(i)];
+                const uint32_t fx = static_cast<uint32_t>(col_frac[static_cast<size_t>(i)]);
+                const uint32_t top = (p[0] >> 24) * (256 - fx) + (p[col_step] >> 24) * fx;
+                const uint32_t bottom = (p[row_step] >> 24) * (256 - fx) + (p[row_step + col_step] >> 24) * fx;
+                row[static_cast<size_t>(i)] = ((top * (256 - fy) + bottom * fy) >> 16) << 24 | 0xFFFFFFu;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) row[static_cast<size_t>(i)] = src[cols[static_cast<size_t>(i)]];
+        }
+        span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0, row.data(), n, m);
+    }
+}
+
+// Rotation a whole number of quarter turns: 0..3, else -1.
+int quarter_of(double rot) {
+    double r = std::fmod(rot, 360.0);
+    if (r < 0.0) r += 360.0;
+    if (r == 0.0 || r == 90.0 || r == 180.0 || r == 270.0) return static_cast<int>(r) / 90;
+    return -1;
+}
+
 template <class Fn>
-void by_op(BlitOp op, Fn&& fn) {
+void by_op(BlitOp op, bool soft, Fn&& fn) {
+    auto with = [&](auto o) {
+        if (soft) {
+            fn(o, std::true_type{});
+        } else {
+            fn(o, std::false_type{});
+        }
+    };
     switch (op) {
-        case BlitOp::blend: fn(std::integral_constant<BlitOp, BlitOp::blend>{}); break;
-        case BlitOp::add: fn(std::integral_constant<BlitOp, BlitOp::add>{}); break;
-        case BlitOp::none: fn(std::integral_constant<BlitOp, BlitOp::none>{}); break;
-        case BlitOp::mod: fn(std::integral_constant<BlitOp, BlitOp::mod>{}); break;
+        case BlitOp::blend: with(std::integral_constant<BlitOp, BlitOp::blend>{}); break;
+        case BlitOp::add: with(std::integral_constant<BlitOp, BlitOp::add>{}); break;
+        case BlitOp::none: with(std::integral_constant<BlitOp, BlitOp::none>{}); break;
+        case BlitOp::mod: with(std::integral_constant<BlitOp, BlitOp::mod>{}); break;
     }
 }
 
@@ -244,17 +448,52 @@ void by_op(BlitOp op, Fn&& fn) {
 void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const BlitInk& ink) {
     if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
     if (f.runs && !f.runs->built) build_runs(f);
-    const Mix m = mix_of(ink);
-    by_op(ink.op, [&](auto op) { upright<decltype(op)::value>(t, f, left, top, m); });
+    const Mix m = mix_of(ink, f.soft);
+    by_op(ink.op, f.soft, [&](auto op, auto soft) {
+        upright<decltype(op)::value, decltype(soft)::value>(t, f, left, top, m);
+    });
 }
 
-void blit_mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
+void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
                  const BlitInk& ink) {
     if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
     if (f.runs && !f.runs->built) build_runs(f);
     if (!std::isfinite(rot) || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0.0 || sy == 0.0) return;
-    const Mix m = mix_of(ink);
-    by_op(ink.op, [&](auto op) { mapped<decltype(op)::value>(t, f, x, y, rot, sx, sy, m); });
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    const Mix m = mix_of(ink, f.soft);
+    const int q = quarter_of(rot);
+    by_op(ink.op, f.soft, [&](auto op, auto soft) {
+        if (q >= 0) {
+            quarter<decltype(op)::value, decltype(soft)::value>(t, f, x, y, q, sx, sy, m);
+        } else {
+            mapped<decltype(op)::value, decltype(soft)::value>(t, f, x, y, rot, sx, sy, m);
+        }
+    });
+}
+
+void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const BlitInk& ink) {
+    if (!t.px || w <= 0 || h <= 0) return;
+    const int x0 = std::max(0, left), y0 = std::max(0, top);
+    const int x1 = static_cast<int>(std::min<int64_t>(t.w, int64_t{left} + w));
+    const int y1 = static_cast<int>(std::min<int64_t>(t.h, int64_t{top} + h));
+    if (x0 >= x1 || y0 >= y1) return;
+    // A mask fill is solid: the rectangle is opaque, whatever the alpha.
+    BlitInk k = ink;
+    if (k.op == BlitOp::blend && k.a == 255) k.op = BlitOp::none;
+    const Mix m = mix_of(k, false);
+    const uint32_t white = 0xFFFFFFFFu;
+    uint32_t solid = white & 0xFFFFFFu;
+    if (k.op == BlitOp::none) put<BlitOp::none, false>(solid, white, m);
+    thread_local std::vector<uint32_t> ones;
+    ones.assign(static_cast<size_t>(x1 - x0), white);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = t.px + static_cast<size_t>(y) * t.pitch;
+        if (k.op == BlitOp::none) {
+            std::fill(row + x0, row + x1, solid);
+            continue;
+        }
+        by_op(k.op, false, [&](auto op, auto) { mix_span<decltype(op)::value, false>(row + x0, ones.data(), x1 - x0, m); });
+    }
 }
 
 }  // namespace zp

@@ -1,4 +1,6 @@
-// Frames drawn straight into the offscreen picture (pure code, no SDL).
+// Everything a frame's picture holds is drawn here, straight into it: image
+// frames, glyphs and filled rectangles (pure code, no SDL). Windows, full
+// screen, tests and benchmarks all show what this draws.
 //
 // SDL's software renderer copies a turned or scaled frame through temporary
 // surfaces made and freed at every copy, and blends modulated or additive
@@ -38,8 +40,9 @@ struct BlitFrame {
     const uint32_t* argb = nullptr;  // the frame's top-left pixel
     int stride = 0;                  // atlas pixels a row
     int w = 0, h = 0;
-    int hx = 0, hy = 0;              // the handle
+    int hx = 0, hy = 0;              // the handle (may lie outside the frame)
     FrameRuns* runs = nullptr;       // built on first use
+    bool soft = false;               // alpha between 0 and 255 too (glyph coverage)
 };
 
 // How pixels are blended, as SDL numbers its modes, and the modulation.
@@ -52,8 +55,12 @@ struct BlitInk {
 // The frame upright at scale 1 with its top-left corner at (left, top).
 void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const BlitInk& ink);
 // The frame with its handle at (x, y), turned `rot` degrees clockwise and
-// scaled (sx, sy) about the handle; sx and sy finite and non-zero.
-void blit_mapped(const BlitTarget& t, const BlitFrame& f, int x, int y, double rot, double sx, double sy,
+// scaled (sx, sy) about the handle; sx and sy finite and non-zero. Images are
+// placed at whole points; a scaled line of text keeps its fraction.
+void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
                  const BlitInk& ink);
+// The rectangle of w x h pixels at (left, top) in the ink's colour; mask
+// and solid fill it opaque, the others blend as a frame's pixels would.
+void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const BlitInk& ink);
 
 }  // namespace zp

@@ -353,6 +353,61 @@ def close_window(s, win):
     d.close()
 
 
+def headless_pictures(s, script_lines, frames, out_dir):
+    """Pictures of the given frames from zantiple-headless (built beside the
+    program), driven by the script lines, as {frame: RGB image}."""
+    from PIL import Image
+    runner = os.path.join(os.path.dirname(os.path.abspath(s.program)), "zantiple-headless")
+    lines = list(script_lines)
+    for f in frames:
+        lines.append(f"{f} shot {os.path.join(out_dir, f'frame{f:05d}.png')}")
+    lines.append(f"{max(frames)} quit-after")
+    script = os.path.join(out_dir, "script.txt")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    r = subprocess.run([runner, "--script", script, "--frames", str(max(frames) + 1),
+                        "--root", os.path.dirname(os.path.abspath(s.program))],
+                       env=env, capture_output=True, text=True, timeout=120)
+    check(r.returncode == 0, f"zantiple-headless failed: {r.stderr[-2000:]}")
+    return {f: Image.open(os.path.join(out_dir, f"frame{f:05d}.png")).convert("RGB") for f in frames}
+
+
+def case_picture(s):
+    """The window at 1x shows exactly what the headless runner draws for the
+    same frame: the main menu with the pointer resting at one place. Its
+    frame is not known exactly from outside, so the screenshot must equal the
+    headless picture of one of the frames around the time it was taken."""
+    s.start_program()
+    win, ox, oy = open_game_window(s)
+    time.sleep(1.0)
+    s.key(win, "Escape")                       # skip the logo: the menu's first frame
+    entered = time.time()
+    px, py = 470, 300                          # beside the menu items, so none is hovered
+    s.x("mousemove", "--window", win, str(px), str(py))
+    time.sleep(1.5)
+    shot = s.shot("window-menu").crop((ox, oy, ox + 640, oy + 480))
+    seen = (time.time() - entered) * 60
+    frames = range(max(2, int(seen) - 150), int(seen) + 150)
+    out = tempfile.mkdtemp(prefix="zantiple-e2e-headless-")
+    s.roots.append(out)
+    pics = headless_pictures(s, ["0 key esc", f"1 move {px} {py}"], frames, out)
+    want = shot.tobytes()
+    same = [f for f, pic in pics.items() if pic.tobytes() == want]
+    if not same:
+        # Keep the nearest headless picture beside the screenshot to compare.
+        def diff(pic):
+            return sum(1 for p, q in zip(pic.getdata(), shot.getdata()) if p != q)
+        best = min(pics, key=lambda f: diff(pics[f]))
+        os.makedirs(s.shots_dir, exist_ok=True)
+        pics[best].save(os.path.join(s.shots_dir, f"headless-frame{best}.png"))
+        raise Failure(f"the window's picture is no headless frame of {frames.start}..{frames.stop - 1}; "
+                      f"nearest frame {best} differs in {diff(pics[best])} pixels")
+    s.key(win, "Escape")
+    rc = s.wait_exit(5)
+    check(rc == 0, f"exit status {rc}")
+
+
 def case_close(s):
     # From a game ...
     s.start_program()
@@ -398,6 +453,9 @@ def main():
     shutil.rmtree(shots, ignore_errors=True)
     print(f"e2e {case}: passed")
     return 0
+
+
+CASES["picture"] = case_picture  # the window shows the headless picture
 
 
 if __name__ == "__main__":

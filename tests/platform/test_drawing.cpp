@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "platform/collision.hpp"
 #include "platform/platform.hpp"
@@ -99,8 +100,63 @@ TEST_F(Offscreen, additive_adds_weighted_by_alpha) {
     EXPECT_NEAR(green(half), 75, 1);
 }
 
-TEST_F(Offscreen, quarter_turns_land_where_the_overlap_test_says) {
-    // An asymmetric shape whose handle is off its centre.
+// SDL's blitter, written out: modulate, premultiply when not opaque, then
+// blend or add, each step a truncating division by 255.
+uint32_t sdl_pixel(uint32_t src, uint32_t dst, int blend, const int ink[3], int a) {
+    uint32_t out = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const int shift = 16 - 8 * ch;
+        int s = static_cast<int>(src >> shift) & 255, d = static_cast<int>(dst >> shift) & 255;
+        s = s * ink[ch] / 255;
+        if (a < 255) s = s * a / 255;
+        const int r = blend == zp::blend_alpha ? s + (255 - a) * d / 255 : std::min(s + d, 255);
+        out |= static_cast<uint32_t>(r) << shift;
+    }
+    return out;
+}
+
+TEST_F(Offscreen, blending_keeps_sdl_arithmetic_to_the_level) {
+    // Rows of 15 pixels with clear ones
+    // among them, over a background of every colour, upright and turned.
+    std::mt19937 gen(19);
+    std::uniform_int_distribution<uint32_t> any(0, 0xFFFFFF);
+    std::uniform_int_distribution<int> level(0, 255);
+    const int w = 15, h = 3;  // eight, four and three: every width the blending loops take
+    for (int round = 0; round < 60; ++round) {
+        std::vector<uint32_t> src(w * h), under(w * h);
+        for (uint32_t& c : src) c = gen() % 4 == 0 ? 0u : any(gen) | 1u;
+        for (uint32_t& c : under) c = any(gen) | 1u;
+        const zp::ImageId fg = image_of(w, h, false, [&](int x, int y) { return src[y * w + x]; });
+        const zp::ImageId bgi = image_of(w, h, false, [&](int x, int y) { return under[y * w + x]; });
+        const int ink[3] = {level(gen), level(gen), round % 5 == 0 ? 255 : level(gen)};
+        const int a = round % 7 == 0 ? 255 : level(gen);
+        for (const int blend : {zp::blend_alpha, zp::blend_additive}) {
+            for (const float rot : {0.0f, 180.0f}) {
+                state(zp::blend_solid, 1);
+                pf.set_color(255, 255, 255);
+                pf.draw_image(bgi, 300, 200, 0);
+                pf.set_blend(blend);
+                pf.set_alpha(static_cast<float>(a) / 255.0f);
+                pf.set_rotation_scale(rot, 1, 1);
+                pf.set_color(ink[0], ink[1], ink[2]);
+                // Turned half a turn about its top-left corner it covers the same box.
+                pf.draw_image(fg, rot == 0 ? 300.0f : 300.0f + w, rot == 0 ? 200.0f : 200.0f + h, 0);
+                const zp::Picture pic = pf.read_back();
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const uint32_t s = rot == 0 ? src[y * w + x] : src[(h - 1 - y) * w + (w - 1 - x)];
+                        const uint32_t want = s ? sdl_pixel(s, under[y * w + x], blend, ink, a) : under[y * w + x];
+                        ASSERT_EQ(pic.at(300 + x, 200 + y), want)
+                            << "round " << round << " blend " << blend << " rot " << rot << " at " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
+TEST_F(Offscreen, turned_and_scaled_frames_land_where_the_overlap_test_says) {
+    // An asymmetric shape whose handle is off its centre, in every blend the
+    // game uses (blend and add skip clear pixels by another path than mask).
     auto shape = [](int x, int y) { return (y < 2 || x == 1 || (x > 3 && y == 4)) ? 0x40A0F0u : 0u; };
     const int w = 7, h = 5, hx = 2, hy = 1;
     zp::BitMask mask(w, h);
@@ -110,21 +166,31 @@ TEST_F(Offscreen, quarter_turns_land_where_the_overlap_test_says) {
     const zp::FrameShape fs = zp::make_shape(mask);
     const zp::ImageId img = image_of(w, h, false, shape);
     pf.set_handle(img, hx, hy);
-    for (const float rot : {0.0f, 90.0f, 180.0f, 270.0f, 450.0f, -90.0f}) {
-        pf.clear();
-        state(zp::blend_mask, 1, rot);
-        pf.draw_image(img, 60.7f, 40.3f, 0);
-        const zp::Picture pic = pf.read_back();
-        const zp::Placed placed{&fs, 60, 40, hx, hy};
-        int drawn = 0;
-        for (int y = 25; y < 55; ++y)
-            for (int x = 45; x < 75; ++x) {
-                const bool lit = pic.at(x, y) != bg;
-                drawn += lit;
-                ASSERT_EQ(lit, zp::pixel_counts(placed, x, y, rot, 1, 1)) << "rot " << rot << " at " << x << "," << y;
-            }
-        EXPECT_GT(drawn, 10);
-    }
+    const struct {
+        float rot, sx, sy;
+    } cases[] = {{0, 1, 1},     {90, 1, 1},      {180, 1, 1},   {270, 1, 1},     {450, 1, 1},
+                 {-90, 1, 1},   {0, 0.6f, 0.6f}, {90, 0.6f, 1.4f}, {180, 2.5f, 0.7f}, {270, 0.5f, 0.5f},
+                 {90, -1, 1},   {0, 1, -1.5f},   {37, 1, 1},    {37, 0.8f, 0.8f}, {-123, 1.7f, 0.9f}};
+    for (const auto& c : cases)
+        for (const int blend : {zp::blend_mask, zp::blend_alpha, zp::blend_additive}) {
+            pf.clear();
+            pf.set_blend(blend);
+            pf.set_alpha(1);
+            pf.set_rotation_scale(c.rot, c.sx, c.sy);
+            pf.draw_image(img, 60.7f, 40.3f, 0);
+            const zp::Picture pic = pf.read_back();
+            const zp::Placed placed{&fs, 60, 40, hx, hy};
+            int drawn = 0;
+            for (int y = 15; y < 65; ++y)
+                for (int x = 35; x < 85; ++x) {
+                    const bool lit = pic.at(x, y) != bg;
+                    drawn += lit;
+                    ASSERT_EQ(lit, zp::pixel_counts(placed, x, y, c.rot, c.sx, c.sy))
+                        << "rot " << c.rot << " scale " << c.sx << "x" << c.sy << " blend " << blend << " at " << x
+                        << "," << y;
+                }
+            EXPECT_GT(drawn, 3) << "rot " << c.rot << " scale " << c.sx << "x" << c.sy;
+        }
 }
 
 TEST_F(Offscreen, centred_sheet_frame_turned_matches_overlap_with_a_probe) {
@@ -238,6 +304,7 @@ TEST_F(Offscreen, text_in_the_display_font) {
     EXPECT_GE(x0, 100);
     EXPECT_LE(x1, 100 + 5 * 18);
     EXPECT_GT(levels, 3);  // anti-aliased edges
+    const int plain_levels = levels;
     pf.clear();
     state(zp::blend_mask, 1);
     pf.draw_text("HELLO", 100, 100);
@@ -249,6 +316,7 @@ TEST_F(Offscreen, text_in_the_display_font) {
     int sx0, sx1;
     extent(pf.read_back(), sx0, sx1, levels);
     EXPECT_GT(sx1 - sx0, (x1 - x0) * 3 / 2);
+    EXPECT_GT(levels, plain_levels * 3 / 2);  // filtered: levels between the glyphs' own
 
     pf.set_font(-1);  // no font: nothing drawn, nothing measured
     EXPECT_EQ(pf.text_width("abc"), 0);
