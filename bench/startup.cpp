@@ -1,12 +1,15 @@
 // Start-up to the first main-menu frame (the logo skipped by Escape in its
-// first frame), starting a tune, and the peak memory of a run that starts a
-// game and plays it for ten seconds, on the offscreen platform.
+// first frame), changing tunes as the game does, and the peak memory of a run
+// that starts a game and plays it for ten seconds, on the offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/platform.hpp"
 #include "play/tiles.hpp"
@@ -74,15 +77,29 @@ void BM_startup_to_first_menu_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_startup_to_first_menu_frame)->Unit(benchmark::kMillisecond);
 
+// As the game changes tunes: the music channel stopped while its tune has
+// been playing (the dummy audio driver mixes in real time), then the other
+// tune started. Each call timed alone; the worst one as well.
 void BM_play_music(benchmark::State& state) {
     program p(true);
     if (!p.ok) state.SkipWithError("start-up failed");
+    int tune = tune_play;
+    double worst_us = 0.0;
     for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        const auto t0 = std::chrono::steady_clock::now();
         p.pf.channel_stop(p.g.music_channel);
-        play_music(p.g, tune_title);
+        play_music(p.g, tune);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        worst_us = std::max(worst_us, s * 1e6);
+        tune = tune == tune_play ? tune_title : tune_play;
     }
+    if (!p.pf.channel_playing(p.g.music_channel)) state.SkipWithError("no tune is playing");
+    state.counters["worst_us"] = worst_us;
 }
-BENCHMARK(BM_play_music)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_play_music)->Unit(benchmark::kMicrosecond)->Iterations(100)->UseManualTime();
 
 }  // namespace
 

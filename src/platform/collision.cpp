@@ -1,9 +1,11 @@
-// The overlap test: bounding boxes first, then either the exact quarter-turn
-// masks ANDed row by row (scale 1, the common case) or the inverse mapping
-// pixel by pixel (any other rotation or scale).
+// The overlap test: bounding boxes first, then masks ANDed row by row: the
+// exact quarter-turn masks at scale 1 (the common case), else the frames'
+// pixels under the inverse mapping, worked out once per rotation and scale
+// and kept with the frame (pixel by pixel only for mappings too large to keep).
 #include "platform/collision.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/platform.hpp"
@@ -75,18 +77,10 @@ uint64_t bits64(const uint64_t* row, int start) {
     return (row[w] >> off) | (row[w + 1] << (64 - off));
 }
 
-// Exact quarter turn at scale 1: every frame pixel lands on one screen pixel.
-bool quarter_overlap(const Placed& a, const Placed& b, int quarter) {
-    const BitMask& ma = a.shape->turn[quarter];
-    const BitMask& mb = b.shape->turn[quarter];
+// Whether two masks share an opaque pixel, each with its pixel (0, 0) at
+// the given screen point.
+bool masks_overlap(const BitMask& ma, int al, int at, const BitMask& mb, int bl, int bt) {
     if (ma.empty() || mb.empty()) return false;
-    const BitMask& ua = a.shape->turn[0];
-    const BitMask& ub = b.shape->turn[0];
-    int ahx, ahy, bhx, bhy;
-    turned_handle(ua.w, ua.h, a.hx, a.hy, quarter, ahx, ahy);
-    turned_handle(ub.w, ub.h, b.hx, b.hy, quarter, bhx, bhy);
-    const int al = a.x - ahx, at = a.y - ahy;  // top-left of each turned mask
-    const int bl = b.x - bhx, bt = b.y - bhy;
     const Box box = intersect({al + ma.min_x, at + ma.min_y, al + ma.max_x, at + ma.max_y},
                               {bl + mb.min_x, bt + mb.min_y, bl + mb.max_x, bt + mb.max_y});
     if (box.empty()) return false;
@@ -101,6 +95,17 @@ bool quarter_overlap(const Placed& a, const Placed& b, int quarter) {
         }
     }
     return false;
+}
+
+// Exact quarter turn at scale 1: every frame pixel lands on one screen pixel.
+bool quarter_overlap(const Placed& a, const Placed& b, int quarter) {
+    const BitMask& ua = a.shape->turn[0];
+    const BitMask& ub = b.shape->turn[0];
+    int ahx, ahy, bhx, bhy;
+    turned_handle(ua.w, ua.h, a.hx, a.hy, quarter, ahx, ahy);
+    turned_handle(ub.w, ub.h, b.hx, b.hy, quarter, bhx, bhy);
+    // Each turned mask by its top-left corner.
+    return masks_overlap(a.shape->turn[quarter], a.x - ahx, a.y - ahy, b.shape->turn[quarter], b.x - bhx, b.y - bhy);
 }
 
 struct Mapping {
@@ -137,11 +142,63 @@ bool counts(const Placed& f, const Mapping& m, int px, int py) {
     return mask.opaque(static_cast<int>(u), static_cast<int>(v));
 }
 
+// How far from the handle a counting pixel's centre can lie, at any angle.
+double reach(const Placed& f, double sx, double sy) {
+    const BitMask& u = f.shape->turn[0];
+    const double rx = std::max(std::abs(u.min_x - f.hx), std::abs(u.max_x + 1 - f.hx)) * std::abs(sx);
+    const double ry = std::max(std::abs(u.min_y - f.hy), std::abs(u.max_y + 1 - f.hy)) * std::abs(sy);
+    return std::sqrt(rx * rx + ry * ry);
+}
+
 bool usable(double rot, double sx, double sy) {
     return std::isfinite(rot) && std::isfinite(sx) && std::isfinite(sy) && sx != 0.0 && sy != 0.0;
 }
 
+bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+bool same_key(const MappedMask& e, const Mapping& m, int hx, int hy) {
+    return e.hx == hx && e.hy == hy && same_bits(e.c, m.c) && same_bits(e.s, m.s) && same_bits(e.sx, m.sx) &&
+           same_bits(e.sy, m.sy);
+}
+
+// Placed at (0, 0), the mapping gives the same pixels as anywhere else: the
+// centre offsets px + 0.5 - x are exact for whole x.
+const MappedMask* cached_mask(const FrameShape& shape, int hx, int hy, const Mapping& m) {
+    const uint64_t now = ++shape.clock;
+    for (MappedMask& e : shape.mapped)
+        if (same_key(e, m, hx, hy)) {
+            e.used = now;
+            return &e;
+        }
+    const Placed f{&shape, 0, 0, hx, hy};
+    const Box box = mapped_box(f, m);
+    if (box.empty()) return nullptr;
+    const int64_t w = int64_t{box.x1} - box.x0 + 1, h = int64_t{box.y1} - box.y0 + 1;
+    if (((w + 63) / 64 + 1) * h > mapped_mask_max_words) return nullptr;  // the row layout of BitMask
+    // Never reallocated, so a mask handed out stays put while the other
+    // frame of a test (maybe this same shape) is looked up.
+    if (shape.mapped.capacity() < mapped_masks_kept) shape.mapped.reserve(mapped_masks_kept);
+    MappedMask* e = nullptr;
+    if (shape.mapped.size() < mapped_masks_kept) {
+        e = &shape.mapped.emplace_back();
+    } else {
+        e = &*std::min_element(shape.mapped.begin(), shape.mapped.end(),
+                               [](const MappedMask& p, const MappedMask& q) { return p.used < q.used; });
+    }
+    *e = MappedMask{m.c, m.s, m.sx, m.sy, hx, hy, box.x0, box.y0, BitMask(static_cast<int>(w), static_cast<int>(h)),
+                    now};
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (counts(f, m, box.x0 + i, box.y0 + j)) e->mask.set(i, j);
+    return e;
+}
+
 }  // namespace
+
+const MappedMask* mapped_mask(const FrameShape& shape, int hx, int hy, double rot, double sx, double sy) {
+    if (!usable(rot, sx, sy)) return nullptr;
+    return cached_mask(shape, hx, hy, {cos_deg(rot), sin_deg(rot), sx, sy});
+}
 
 bool pixel_counts(const Placed& f, int px, int py, double rot, double sx, double sy) {
     if (!f.shape || !usable(rot, sx, sy)) return false;
@@ -157,9 +214,17 @@ bool shapes_overlap(const Placed& a, const Placed& b, double rot, double sx, dou
         if (r == 0.0 || r == 90.0 || r == 180.0 || r == 270.0)
             return quarter_overlap(a, b, static_cast<int>(r) / 90);
     }
+    // A pixel both frames count lies within each one's reach of its handle.
+    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+    const double apart = reach(a, sx, sy) + reach(b, sx, sy) + 1.0;
+    if (dx * dx + dy * dy > apart * apart) return false;
     const Mapping m{cos_deg(rot), sin_deg(rot), sx, sy};
     const Box box = intersect(mapped_box(a, m), mapped_box(b, m));
     if (box.empty()) return false;
+    const MappedMask* ma = cached_mask(*a.shape, a.hx, a.hy, m);
+    const MappedMask* mb = ma ? cached_mask(*b.shape, b.hx, b.hy, m) : nullptr;
+    if (ma && mb)
+        return masks_overlap(ma->mask, a.x + ma->ox, a.y + ma->oy, mb->mask, b.x + mb->ox, b.y + mb->oy);
     for (int y = box.y0; y <= box.y1; ++y)
         for (int x = box.x0; x <= box.x1; ++x)
             if (counts(a, m, x, y) && counts(b, m, x, y)) return true;

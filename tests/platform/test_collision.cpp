@@ -1,10 +1,14 @@
 // The pixel-exact overlap test: hand-worked touching distances under every
-// quarter turn and a fall's scale, black never counting, and agreement with
-// a slow pixel-by-pixel reference on random shapes.
+// quarter turn and a fall's scale, black never counting, agreement with a
+// slow pixel-by-pixel reference on random shapes, and the cached masks of
+// other angles holding exactly the pixels the definition counts, at every
+// whole angle and every scale a fall passes through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "platform/collision.hpp"
 #include "platform/platform.hpp"
@@ -170,6 +174,170 @@ TEST(overlap_reference_test, quarter_turn_masks_match_the_mapping) {
                         << "quarter " << q << " at " << x << "," << y;
         }
     }
+}
+
+// ---- cached masks at every whole angle and the scales the game tests under
+
+// Robots' headings and rotators turn in whole degrees; a fall shrinks the
+// robot from 1 by 0.02 a frame (in float, as the robot keeps it) while the
+// overlap tests go on under that scale.
+std::vector<double> game_scales() {
+    std::vector<double> out;
+    for (float f = 1.0f; f > 0.0f; f -= 0.02f) out.push_back(f);
+    return out;
+}
+
+zp::BitMask rect_mask(int x0, int x1, int y0, int y1) {
+    zp::BitMask m(46, 46);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) m.set(x, y);
+    return m;
+}
+
+// Sheet-like frames, 46x46 with the handle at the centre: the robot's and
+// the bolt's boxes and a ragged shape whose edges catch rounding slips.
+struct SheetShapes {
+    zp::BitMask robot = rect_mask(6, 39, 4, 40);
+    zp::BitMask bolt = rect_mask(19, 26, 3, 42);
+    zp::BitMask ragged;
+    SheetShapes() {
+        std::mt19937 gen(46);
+        std::bernoulli_distribution on(0.35);
+        ragged = zp::BitMask(46, 46);
+        for (int y = 2; y < 44; ++y)
+            for (int x = 3; x < 45; ++x)
+                if (on(gen)) ragged.set(x, y);
+    }
+};
+
+// The pixels the definition counts for a frame placed at (0, 0), in a
+// window that holds every pixel it can reach.
+struct RefPixels {
+    int r;
+    std::vector<char> in;  // (2r + 1) squared, row by row from (-r, -r)
+    std::vector<std::pair<int, int>> list;
+    RefPixels(const zp::BitMask& m, double rot, double scale) : r(static_cast<int>(std::ceil(33.0 * scale)) + 2) {
+        in.assign(static_cast<size_t>(2 * r + 1) * (2 * r + 1), 0);
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x)
+                if (ref_counts({&m, 0, 0, 23, 23}, x, y, rot, scale, scale)) {
+                    in[static_cast<size_t>(y + r) * (2 * r + 1) + x + r] = 1;
+                    list.emplace_back(x, y);
+                }
+    }
+    bool at(int x, int y) const {
+        if (x < -r || x > r || y < -r || y > r) return false;
+        return in[static_cast<size_t>(y + r) * (2 * r + 1) + x + r] != 0;
+    }
+};
+
+class game_angles_test : public ::testing::TestWithParam<int> {};
+
+TEST_P(game_angles_test, cached_masks_hold_the_counting_pixels_and_answer_as_the_mapping) {
+    const double scale = game_scales()[GetParam()];
+    const SheetShapes sh;
+    const zp::FrameShape robot = zp::make_shape(sh.robot), bolt = zp::make_shape(sh.bolt),
+                         ragged = zp::make_shape(sh.ragged);
+    // Bolt and ragged frame placed around the robot at (100, 100), near the
+    // distances where they start to touch at that scale.
+    const int offsets[][2] = {{14, 0}, {22, 3}, {30, 0},  {0, 18},  {-5, 27}, {0, -36},
+                              {20, 20}, {-25, 19}, {-33, -2}, {12, -12}, {0, 0}};
+    int hits = 0, misses = 0;
+    for (int a = 0; a < 360; ++a) {
+        const double angle = a;
+        const RefPixels want[3] = {{sh.robot, angle, scale}, {sh.bolt, angle, scale}, {sh.ragged, angle, scale}};
+        const zp::FrameShape* shapes[3] = {&robot, &bolt, &ragged};
+        for (int k = 0; k < 3; ++k) {
+            const zp::MappedMask* got = zp::mapped_mask(*shapes[k], 23, 23, angle, scale, scale);
+            ASSERT_NE(got, nullptr) << "angle " << angle << " scale " << scale;
+            int wrong = 0;
+            for (int y = -want[k].r; y <= want[k].r; ++y)
+                for (int x = -want[k].r; x <= want[k].r; ++x)
+                    wrong += want[k].at(x, y) != got->mask.opaque(x - got->ox, y - got->oy);
+            ASSERT_EQ(wrong, 0) << "shape " << k << " angle " << angle << " scale " << scale;
+        }
+        for (int k = 1; k < 3; ++k)
+            for (const auto& d0 : offsets) {
+                const int d[2] = {static_cast<int>(std::lround(d0[0] * scale)),
+                                  static_cast<int>(std::lround(d0[1] * scale))};
+                bool expect = false;
+                for (const auto& [x, y] : want[0].list) expect = expect || want[k].at(x - d[0], y - d[1]);
+                const zp::Placed a{&robot, 100, 100, 23, 23};
+                const zp::Placed b{shapes[k], 100 + d[0], 100 + d[1], 23, 23};
+                ASSERT_EQ(zp::shapes_overlap(a, b, angle, scale, scale), expect)
+                    << "shape " << k << " at +" << d[0] << ",+" << d[1] << " angle " << angle << " scale " << scale;
+                ASSERT_EQ(zp::shapes_overlap(b, a, angle, scale, scale), expect);
+                (expect ? hits : misses) += 1;
+            }
+    }
+    // Both answers must come up (below a tenth, a frame covers a pixel or two).
+    if (scale >= 0.1) {
+        EXPECT_GT(hits, 360);
+        EXPECT_GT(misses, 360);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(fall_scales, game_angles_test, ::testing::Range(0, static_cast<int>(game_scales().size())),
+                         [](const ::testing::TestParamInfo<int>& i) { return "scale_" + std::to_string(i.param); });
+
+TEST(overlap_cache_test, stays_bounded_and_answers_the_same_after_eviction) {
+    const SheetShapes sh;
+    const zp::FrameShape robot = zp::make_shape(sh.robot), ragged = zp::make_shape(sh.ragged);
+    auto expect_reference = [&](double rot, double scale, int dx, int dy, int bhx) {
+        const zp::Placed a{&robot, 100, 100, 23, 23};
+        const zp::Placed b{&ragged, 100 + dx, 100 + dy, bhx, 23};
+        const bool want = ref_overlap({&sh.robot, a.x, a.y, 23, 23}, {&sh.ragged, b.x, b.y, bhx, 23}, rot, scale, scale);
+        EXPECT_EQ(zp::shapes_overlap(a, b, rot, scale, scale), want)
+            << "rot " << rot << " scale " << scale << " at +" << dx << ",+" << dy << " handle " << bhx;
+    };
+    // One shape on both sides of a test, under two handles, at angles new to
+    // it: the second lookup must leave the first one's mask alone, on a
+    // fresh shape and on a full one.
+    auto self_against_self = [&](const zp::FrameShape& shape, double rot) {
+        for (int dx = -20; dx <= 40; dx += 4) {
+            const zp::Placed a{&shape, 100, 100, 23, 23};
+            const zp::Placed b{&shape, 100 + dx, 104, 10, 23};
+            const bool want = ref_overlap({&sh.ragged, 100, 100, 23, 23}, {&sh.ragged, b.x, 104, 10, 23}, rot, 1, 1);
+            EXPECT_EQ(zp::shapes_overlap(a, b, rot, 1, 1), want) << "rot " << rot << " at +" << dx;
+        }
+    };
+    self_against_self(ragged, 333);
+    for (int angle = 1; angle < 200; angle += 3) expect_reference(angle, 1.0, 30, 5, 23);
+    EXPECT_LE(robot.mapped.size(), zp::mapped_masks_kept);
+    EXPECT_LE(ragged.mapped.size(), zp::mapped_masks_kept);
+    // The first angles were evicted long ago and come back the same.
+    for (int angle = 1; angle < 40; angle += 3) expect_reference(angle, 1.0, 30, 5, 23);
+    self_against_self(ragged, 334);
+    // Too large to keep: tested pixel by pixel, with the same answers.
+    EXPECT_EQ(zp::mapped_mask(ragged, 23, 23, 10, 4.0, 4.0), nullptr);
+    for (const int dx : {60, 120, 150, 200}) expect_reference(10, 4.0, dx, 0, 23);
+}
+
+TEST(overlap_cache_test, far_corners_meet_at_the_full_reach) {
+    // Opaque specks in opposite corners: they meet only when the two handles
+    // are as far apart as the frames ever reach.
+    const zp::BitMask corner_a = rect_mask(44, 45, 44, 45), corner_b = rect_mask(0, 1, 0, 1);
+    const zp::FrameShape sa = zp::make_shape(corner_a), sb = zp::make_shape(corner_b);
+    int met = 0;
+    for (const double scale : {1.0, 0.5}) {
+        for (const double rot : {1.0, 45.0, 89.0, 135.0, 200.0, 314.0}) {
+            const RefPixels pa(corner_a, rot, scale), pb(corner_b, rot, scale);
+            std::vector<std::pair<int, int>> meet;
+            for (const auto& p : pa.list)
+                for (const auto& q : pb.list) meet.emplace_back(p.first - q.first, p.second - q.second);
+            for (const auto& [mx, my] : meet)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int ox = mx + dx, oy = my + dy;
+                        const bool want = std::find(meet.begin(), meet.end(), std::make_pair(ox, oy)) != meet.end();
+                        const zp::Placed a{&sa, 200, 200, 23, 23}, b{&sb, 200 + ox, 200 + oy, 23, 23};
+                        EXPECT_EQ(zp::shapes_overlap(a, b, rot, scale, scale), want)
+                            << "rot " << rot << " scale " << scale << " at +" << ox << ",+" << oy;
+                        met += want;
+                    }
+        }
+    }
+    EXPECT_GT(met, 12);
 }
 
 }  // namespace
