@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/platform.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace {
 

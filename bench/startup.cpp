@@ -11,10 +11,10 @@
 #include <memory>
 #include <thread>
 
+#include "core/game.hpp"
+#include "core/sound.hpp"
 #include "platform/platform.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
-#include "shell/sound.hpp"
 #include "shell/startup.hpp"
 
 namespace {

@@ -30,11 +30,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/game.hpp"
 #include "platform/screen_info.hpp"
 #include "play/hud.hpp"
 #include "play/turn.hpp"
 #include "shell/background.hpp"
-#include "shell/game.hpp"
 #include "shell/keys.hpp"
 #include "shell/startup.hpp"
 #include "support/game_moment.hpp"

@@ -6,11 +6,11 @@
 
 #include <array>
 
+#include "core/game.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 
 namespace zp::bench {
 

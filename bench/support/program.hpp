@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "editor/editor.hpp"
 #include "platform/bench_hooks.hpp"
 #include "platform/platform.hpp"
@@ -23,7 +24,6 @@
 #include "play/turn.hpp"
 #include "shell/background.hpp"
 #include "shell/board_select.hpp"
-#include "shell/game.hpp"
 #include "shell/keys.hpp"
 #include "shell/menus.hpp"
 #include "shell/startup.hpp"

@@ -3,9 +3,9 @@
 // between clicks), marks the first six free cards of each hand and runs them.
 #pragma once
 
+#include "core/game.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/game.hpp"
 #include "program.hpp"
 
 namespace zp::bench {
