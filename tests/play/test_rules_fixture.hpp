@@ -16,43 +16,16 @@
 #include "shell/game.hpp"
 #include "shell/media.hpp"
 #include "support/marked_sheet.hpp"
+#include "support/test_game.hpp"
 
 namespace zp {
 namespace {
 
-ImageId make_sheet(Platform& pf, const Picture& pic) {
-    const ImageId img = pf.create_image(46, 46, sheet_frames, true);
-    for (int f = 0; f < sheet_frames; ++f) {
-        pf.set_frame(img, f, pic, 1 + 47 * (f % 13), 1 + 47 * (f / 13));
-    }
-    return img;
-}
-
-Platform& init_platform(Platform& pf) {
-    PlatformOptions o;
-    o.mode = GraphicsMode::offscreen;
-    o.audio_device = false;
-    o.real_clock = false;
-    pf.init(o);
-    register_embedded_files(pf);
-    pf.open_graphics(GraphicsMode::offscreen, 640, 480);
-    return pf;
-}
-
 class board_fixture : public ::testing::Test {
 protected:
-    explicit board_fixture(bool real_sheet = false) : g(init_platform(pf)) {
-        g.sheet = make_sheet(pf, real_sheet ? test::real_sheet1(pf) : test::marked_sheet1(pf));
-        player_tag::create_all(g);
-        for (int r = 0; r < 10; ++r) {
-            for (int c = 0; c < 10; ++c) {
-                board_tag& cell = g.board_cells[10 * r + c];
-                cell = board_tag{};
-                cell.x = cell_x(c);
-                cell.y = cell_y(r);
-                cell.tile1 = tile_floor;
-            }
-        }
+    explicit board_fixture(bool real_sheet = false) {
+        cut_sheet1(g, real_sheet ? test::real_sheet1(pf) : test::marked_sheet1(pf));
+        board_tag::new_board(g, 0);
         g.player_mode = 2;
         g.shock_on = 1;
         // Both robots parked apart on plain floor, facing up, nothing to do.
@@ -120,8 +93,9 @@ protected:
         for (int k = 0; k < n; ++k) player_tag::update_all(g, 1);
     }
 
-    Platform pf;
-    Game g;
+    test::TestGame tg{test::media::blank};
+    Game& g = tg.game();
+    Platform& pf = tg.pf();
 };
 
 }  // namespace
