@@ -137,6 +137,8 @@ TEST_F(board_shock_test, dead_shock_cells_show_floor_and_housing_and_keep_their_
 }
 
 TEST_F(board_draw_test, rotators_turn_in_a_game_and_stand_upright_elsewhere) {
+    // The real frame is a disc, alike at every turn: a strip along the top shows the turn.
+    test::cut_marked_box(pf, g.sheet, tile_rotator_right, 0, 0, 45, 9);
     set_cell(4, 4, tile_floor, tile_rotator_right);
     board_tag::init_board(g);
     cell(4, 4).rotator_rot = 90;

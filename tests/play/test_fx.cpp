@@ -10,7 +10,12 @@
 namespace zp {
 namespace {
 
-using fx_test = board_test;
+// The real ring is hollow: filled, it shows at any point of its square
+// whether the ring is drawn there.
+class fx_test : public board_test {
+protected:
+    fx_test() { test::cut_marked_box(pf, g.sheet, frame_ring, 0, 0, 45, 45); }
+};
 
 // Updates until the list is empty (at most `cap`).
 template <class T, class F>

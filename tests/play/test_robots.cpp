@@ -360,7 +360,7 @@ protected:
             boxes.push_back({f, 20, 4, 25, 12, nose_rgb(f)});
         }
         for (int k = 0; k < 4; ++k) boxes.push_back({frame_shield + k, 0, 0, 45, 45, 0xC8C8C8u - 0x141414u * k});
-        g.sheet = make_sheet(pf, test::sheet_picture(boxes));
+        cut_sheet1(g, test::sheet_picture(boxes));
         // Blue far from green, so that only one robot is under test.
         place(1, 9, 9, 0);
         g.players[1].disable = 1;

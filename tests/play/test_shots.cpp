@@ -133,6 +133,8 @@ TEST_F(shots_test, a_shot_hits_the_other_robot_only_in_two_versus_and_not_throug
 }
 
 TEST_F(shots_test, the_blue_shot_drawn_as_96_hits_with_the_shape_of_95) {
+    // The real 96 is nearly 95; smaller on every side, it shows which shape hits.
+    test::cut_marked_box(pf, g.sheet, 96, 20, 14, 25, 31);
     plug_tag::create_one(g, 343, 263);
     // At x 320 the shape of 95 reaches the block's first column; 96's would not.
     ASSERT_FALSE(pf.images_overlap(g.sheet, 96, 320, 263, g.sheet, tile_block, 343, 263));

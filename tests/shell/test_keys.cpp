@@ -2,8 +2,6 @@
 // screen, the close request) and the suspended wait with the music paused.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -243,21 +241,10 @@ TEST_F(keys_test, editor_and_game_over_keep_their_keys) {
     EXPECT_EQ(g.pf.joy_hits(1), 1);
 }
 
-// A focus change sent through SDL's event queue, as the window would.
-void send_focus_gained() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    SDL_PushEvent(&e);
-}
-void send_quit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
-}
-
 // While suspended the music stands paused; a close request that comes
-// meanwhile acts at the next frame's keys.
+// meanwhile acts at the next frame's keys. The pass blocks until the focus
+// comes back, so the other program's close and focus arrive from a thread,
+// by injection, while the frame waits.
 TEST_F(keys_test, suspension_pauses_the_music_and_holds_a_close_for_the_next_frame) {
     play_music(g, tune_title);
     const Channel tune = g.music_channel;
@@ -269,8 +256,8 @@ TEST_F(keys_test, suspension_pauses_the_music_and_holds_a_close_for_the_next_fra
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         saw_paused = !g.pf.channel_playing(tune);
-        send_quit();
-        send_focus_gained();
+        tg->pf().inject_close();
+        tg->pf().inject_focus(true);
     });
     tg->pf().inject_focus(false);
     tg->step();
@@ -290,9 +277,9 @@ TEST_F(keys_test, suspension_in_the_editor_leaves_the_stopped_music_alone) {
     g.pf.channel_stop(tune);
     g.game_state = state_editor;
     g.editor_mode = edit_file;
-    std::thread other_program([] {
+    std::thread other_program([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        send_focus_gained();
+        tg->pf().inject_focus(true);
     });
     tg->pf().inject_focus(false);
     tg->step();
