@@ -1,5 +1,5 @@
 // The program: the real platform, then the game's start-up and frame loop.
-#include "bench_frames.hpp"
+#include "support/window_mode.hpp"
 #include "platform/platform.hpp"
 #include "shell/startup.hpp"
 

@@ -17,7 +17,7 @@
 //
 // The window question is answered OK and the studio logo skipped by Escape
 // as soon as it shows, as a player in a hurry would. FILE gets one JSON object.
-#include "bench_frames.hpp"
+#include "support/window_mode.hpp"
 
 #include <sys/resource.h>
 
