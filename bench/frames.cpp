@@ -216,7 +216,7 @@ bool split_pass_is_the_frame_loop() {
         pa.before_pass(a.g);
         pb.before_pass(b.g);
         run_frame(a.g);
-        frame_work(b.g);
+        work_pass(b.g);
         frame_rest(b.g);
         if (i % 120 == 0 && a.pf.read_back().px != b.pf.read_back().px) {
             std::fprintf(stderr, "bench_frames: the split pass drew another picture at pass %d\n", i);

@@ -5,9 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,114 +17,28 @@
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
+#include "support/program.hpp"
 
 namespace {
 
 using namespace zp;
+using namespace zp::bench;
 
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Stand-in frames with the real sheet's collision extents, for as long as
-// the real sheet is not in the tree.
-Picture stand_in_sheet() {
-    struct box {
-        int c0, c1, r0, r1;
-    };
-    auto extent = [](int f) -> box {
-        switch (f) {
-        case 3: return {4, 42, 4, 42};
-        case 4: return {3, 43, 3, 43};
-        case 25: return {19, 26, 3, 42};
-        case 88: case 89: return {6, 39, 4, 40};
-        case 92: case 93: return {6, 39, 5, 40};
-        case 91: return {21, 24, 13, 32};
-        case 95: case 96: return {18, 27, 11, 34};
-        default: return {0, 45, 0, 45};
-        }
-    };
-    Picture pic;
-    pic.w = 640;
-    pic.h = 480;
-    pic.px.assign(static_cast<size_t>(pic.w) * pic.h, 0);
-    for (int f = 1; f < sheet_frames; ++f) {
-        const box e = extent(f);
-        for (int r = e.r0; r <= e.r1; ++r) {
-            for (int c = e.c0; c <= e.c1; ++c) {
-                pic.px[static_cast<size_t>(1 + 47 * (f / 13) + r) * pic.w + 1 + 47 * (f % 13) + c] =
-                    0x506070u;
-            }
-        }
-    }
-    return pic;
-}
-
-ImageId load_sheet(Platform& pf) {
-    Picture pic = decode_png(read_file(std::string(ZP_SOURCE_DIR) + "/assets/graphx/zantiple_sf01.png"));
-    if (pic.empty()) pic = stand_in_sheet();
-    const ImageId img = pf.create_image(46, 46, sheet_frames, true);
-    for (int f = 0; f < sheet_frames; ++f) pf.set_frame(img, f, pic, 1 + 47 * (f % 13), 1 + 47 * (f / 13));
-    return img;
-}
-
-// Board 1 from its file, prepared for play by the same rules a game start uses.
-void prepare_board_1(Game& g) {
-    const std::vector<uint8_t> raw =
-        read_file(std::string(ZP_SOURCE_DIR) + "/assets/maps/zantiple/board1.dat");
-    auto at = [&](size_t k) -> int32_t {
-        int32_t v = 0;
-        for (int b = 3; b >= 0; --b) v = (v << 8) | (k + b < raw.size() ? raw[k + b] : 0);
-        return v;
-    };
-    g.block_list.clear();
-    for (int i = 0; i < 100; ++i) {
-        board_tag& c = g.board_cells[i];
-        c = board_tag{};
-        c.x = cell_x(i % 10);
-        c.y = cell_y(i / 10);
-        c.tile1 = at(8 * static_cast<size_t>(i));
-        c.tile2 = at(8 * static_cast<size_t>(i) + 4);
-        if (c.tile1 == tile_door_closed) c.pdstp = 1;
-        if (c.tile1 == tile_door_open) c.pdstp = -1;
-        if (c.tile1 == tile_shock_up) c.tile1 = tile_shock_up_play;
-        if (c.tile2 == tile_block) {
-            c.tile2 = 0;
-            g.block_list.add(plug_tag{c.x, c.y});
-        }
-        for (int r = 0; r < 2; ++r) {
-            if (c.tile1 != (r == 0 ? tile_p1_start : tile_p2_start)) continue;
-            player_tag& p = g.players[r];
-            p.x = static_cast<float>(c.x);
-            p.y = static_cast<float>(c.y);
-            p.sx = c.x;
-            p.sy = c.y;
-            p.frame = r == 0 ? frame_robot_green : frame_robot_blue;
-            p.rot = c.y <= 240 ? 180 : 0;
-            p.srot = p.rot;
-        }
-    }
-}
-
+// Board 1 as a game starts it, in a program started as a player's is: the
+// real sheet cut by the game, the board loaded and prepared by its own rules.
 struct bench_game {
-    Platform pf;
-    std::unique_ptr<Game> g;
+    program_folder dir;
+    std::unique_ptr<program> run = std::make_unique<program>(dir.path());
+    Game* g = &run->g;
 
     bench_game() {
-        PlatformOptions o;
-        o.mode = GraphicsMode::offscreen;
-        o.audio_device = false;
-        o.real_clock = false;
-        pf.init(o);
-        pf.open_graphics(GraphicsMode::offscreen, 640, 480);
-        g = std::make_unique<Game>(pf);
-        g->sheet = load_sheet(pf);
-        g->player_mode = 2;
-        player_tag::create_all(*g);
-        prepare_board_1(*g);
+        if (!run->ok) throw std::runtime_error("the game did not start");
+        g->player_mode = mode_2_versus;
+        board_tag::load_board(*g, 1, 0);
+        player_tag::new_game(*g);  // empties the block list that init_board fills
+        board_tag::init_board(*g);
         g->shock_on = 1;
-        pf.rng().seed(1234);
+        run->pf.rng().seed(1234);
     }
 
     // Keeps both robots busy: a robot that has finished gets six new cards.
@@ -148,7 +61,7 @@ struct bench_game {
             const int r = static_cast<int>(g->rnd(0, 10));
             btshot_tag::shoot(*g, static_cast<float>(cell_x(c)), static_cast<float>(cell_y(r)),
                               1 + static_cast<int>(g->rnd(0, 2)), 90 * static_cast<int>(g->rnd(0, 4)));
-            if (g->shot_list.empty()) break;  // no shots module linked yet
+            if (g->shot_list.empty()) break;
         }
         while (g->laser_list.size() < 10) {
             const int c = static_cast<int>(g->rnd(0, 10));

@@ -89,13 +89,10 @@ struct program {
     bool ok = false;
 };
 
-// The pass of the frame loop up to the flip: the frame's work. The drawing
-// queued so far is run here too, so none of it hides in the flip.
-inline void frame_work(Game& g) {
-    g.frame_start();
-    draw_background(g);
-    run_screen(g);
-    draw_hud(g);
+// The frame's work as the game does it, and any drawing still queued run
+// too, so none of it hides in the flip.
+inline void work_pass(Game& g) {
+    frame_work(g);
     flush_drawing(g.pf);
 }
 
@@ -103,15 +100,13 @@ inline void frame_work(Game& g) {
 // never offscreen) and what follows it.
 inline void frame_rest(Game& g) {
     g.pf.flip();
-    check_keys(g);
-    check_suspend(g);
-    g.frame_end();
+    after_flip(g);
 }
 
 // One pass; returns its frame work in milliseconds.
 inline double timed_pass(Game& g) {
     const auto t0 = std::chrono::steady_clock::now();
-    frame_work(g);
+    work_pass(g);
     const auto t1 = std::chrono::steady_clock::now();
     frame_rest(g);
     return std::chrono::duration<double, std::milli>(t1 - t0).count();

@@ -103,21 +103,6 @@ std::optional<Args> parse(int argc, char** argv) {
     return a;
 }
 
-// The pass of the frame loop in its halves: the frame's work, then the flip,
-// then what follows it.
-void frame_work(Game& g) {
-    g.frame_start();
-    draw_background(g);
-    run_screen(g);
-    draw_hud(g);
-}
-
-void after_flip(Game& g) {
-    check_keys(g);
-    check_suspend(g);
-    g.frame_end();
-}
-
 // A pass without the flip: getting to a moment need not wait for the clock.
 void unshown_pass(Game& g) {
     frame_work(g);

@@ -103,15 +103,23 @@ bool start_game(Game& g, GraphicsMode mode) {
     return true;
 }
 
-void run_frame(Game& g) {
+void frame_work(Game& g) {
     g.frame_start();
     draw_background(g);
     run_screen(g);
     draw_hud(g);
-    g.pf.flip();
+}
+
+void after_flip(Game& g) {
     check_keys(g);
     check_suspend(g);
     g.frame_end();
+}
+
+void run_frame(Game& g) {
+    frame_work(g);
+    g.pf.flip();
+    after_flip(g);
 }
 
 void run_loop(Game& g) {

@@ -21,8 +21,11 @@ bool start_game(Game& g, GraphicsMode mode);
 void create_globals(Game& g);
 // The screen of game_state, as the frame loop picks it.
 void run_screen(Game& g);
-// One pass of the frame loop.
+// One pass of the frame loop: its work, the flip, what follows the flip.
 void run_frame(Game& g);
+// The pass's halves around the flip, for timing the frame's work alone.
+void frame_work(Game& g);
+void after_flip(Game& g);
 // Passes until a quit is requested, tested after each pass.
 void run_loop(Game& g);
 // The exit: playing music is stopped and given 500 ms to die away. Returns
