@@ -13,6 +13,7 @@
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
+#include "support/game_moment.hpp"
 #include "support/program.hpp"
 
 namespace {
@@ -41,53 +42,13 @@ void write_cannon_board(const std::string& path) {
                                                  static_cast<std::streamsize>(bytes.size()));
 }
 
-struct moment {
-    explicit moment(const Game& g)
-        : players(g.players), cells(g.board_cells), shots(g.shot_list), trails(g.trail_list),
-          blocks(g.block_list), particles(g.particle_list), explosions(g.explosion_list),
-          bolts(g.laser_list), rng(g.pf.rng()), hud_lights(g.hud_lights), hud_tick(g.hud_tick),
-          play_phase(g.play_phase), board_phase(g.board_phase), board_phase_timer(g.board_phase_timer),
-          board_run_done(g.board_run_done), hazard_turn(g.hazard_turn) {}
-
-    void restore(Game& g) const {
-        g.players = players;
-        g.board_cells = cells;
-        g.shot_list = shots;
-        g.trail_list = trails;
-        g.block_list = blocks;
-        g.particle_list = particles;
-        g.explosion_list = explosions;
-        g.laser_list = bolts;
-        g.pf.rng() = rng;
-        g.hud_lights = hud_lights;
-        g.hud_tick = hud_tick;
-        g.play_phase = play_phase;
-        g.board_phase = board_phase;
-        g.board_phase_timer = board_phase_timer;
-        g.board_run_done = board_run_done;
-        g.hazard_turn = hazard_turn;
-    }
-
-    std::array<player_tag, 2> players;
-    std::array<board_tag, 100> cells;
-    obj_list<btshot_tag> shots;
-    obj_list<strail_tag> trails;
-    obj_list<plug_tag> blocks;
-    obj_list<partcl_tag> particles;
-    obj_list<explod_tag> explosions;
-    obj_list<blaser_tag> bolts;
-    Rng rng;
-    std::array<int, 32> hud_lights;
-    int hud_tick, play_phase, board_phase, board_phase_timer, board_run_done, hazard_turn;
-};
-
 int in_flight(const Game& g) {
     return static_cast<int>(g.laser_list.size() + g.trail_list.size() + g.particle_list.size());
 }
 
 // The game on the cannon board run 31 passes into its laser phase. False
 // when it did not build.
-bool build_laser_moment(program& p, std::unique_ptr<moment>& best) {
+bool build_laser_moment(program& p, std::unique_ptr<game_moment>& best) {
     Game& g = p.g;
     g.board_kind = 1;       // custom boards
     click(p.pf, 320, 168);  // "play": the board selection on custom board 1
@@ -110,7 +71,7 @@ bool build_laser_moment(program& p, std::unique_ptr<moment>& best) {
     // 31 passes in: 37 bolts still fly, and about 2000 trail pieces and 1300
     // sparks are in flight.
     for (int i = 0; i < 31; ++i) run_frame(g);
-    best = std::make_unique<moment>(g);
+    best = std::make_unique<game_moment>(g);
     return g.game_state == state_game && g.play_phase == phase_hazards && !g.laser_list.empty();
 }
 
@@ -118,7 +79,7 @@ void BM_cannon_laser_frame(benchmark::State& state) {
     program_folder dir;
     write_cannon_board(dir.path() + "/Boards/board1.dat");
     program p(dir.path());
-    std::unique_ptr<moment> m;
+    std::unique_ptr<game_moment> m;
     if (!p.ok || !build_laser_moment(p, m)) return state.SkipWithError("the laser moment did not build");
     m->restore(p.g);
     int cannons = 0;

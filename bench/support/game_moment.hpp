@@ -67,7 +67,7 @@ struct game_moment {
 // Frames of sprite sheet 1 (46x46) one game pass draws from this state: each
 // cell's floor and overlay, the blocks, the robots and their shields, the
 // shots, bolts, trails and particles, and an explosion's fire and ring.
-int sheet_sprites(Game& g) {
+inline int sheet_sprites(Game& g) {
     int n = 0;
     for (const board_tag& c : g.board_cells) {
         const bool shock_housing = c.elec_beam == 1 && g.shock_on == 0;
