@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -98,6 +99,7 @@ struct Platform::Impl {
     SDL_JoystickID joystick_id = -1;
     int virtual_joystick = -1;     // device index of the one tests attach
     bool injected_joystick = false;
+    std::function<void()> while_waiting;  // offscreen stand-in for the events a wait gets
 
     // audio
     std::unique_ptr<Mixer> mixer;

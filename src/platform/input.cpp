@@ -148,7 +148,10 @@ bool Platform::suspended() {
 void Platform::wait_event() {
     Impl& m = *im_;
     // Offscreen nothing real can arrive; the injected focus decides.
-    if (!m.sdl_events || !m.window) return;
+    if (!m.sdl_events || !m.window) {
+        if (m.while_waiting) m.while_waiting();
+        return;
+    }
     SDL_Event e;
     if (SDL_WaitEvent(&e)) m.handle(e);
     m.pump();
@@ -192,6 +195,7 @@ void Platform::inject_joy_button(int button) {
 
 void Platform::inject_close() { im_->input.request_close(); }
 void Platform::inject_focus(bool gained) { im_->input.focus(gained); }
+void Platform::inject_while_waiting(std::function<void()> what) { im_->while_waiting = std::move(what); }
 
 // ---- a virtual joystick through SDL's own path (tests)
 

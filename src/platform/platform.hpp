@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -224,6 +225,9 @@ public:
     void inject_joy_button(int button);
     void inject_close();
     void inject_focus(bool gained);
+    // Offscreen, `wait_event` runs this instead of waiting: what another
+    // program would do while the game waits, on the game's own thread.
+    void inject_while_waiting(std::function<void()> what);
     // A virtual joystick through SDL's real event path (2 axes, 4 buttons);
     // it becomes the first joystick if none is open. False without SDL input.
     bool attach_virtual_joystick();

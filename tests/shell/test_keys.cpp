@@ -2,10 +2,7 @@
 // screen, the close request) and the suspended wait with the music paused.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "core/game.hpp"
 #include "core/sound.hpp"
@@ -243,25 +240,20 @@ TEST_F(keys_test, editor_and_game_over_keep_their_keys) {
 
 // While suspended the music stands paused; a close request that comes
 // meanwhile acts at the next frame's keys. The pass blocks until the focus
-// comes back, so the other program's close and focus arrive from a thread,
-// by injection, while the frame waits.
+// comes back, so the other program's close and focus are injected while the
+// frame waits.
 TEST_F(keys_test, suspension_pauses_the_music_and_holds_a_close_for_the_next_frame) {
     play_music(g, tune_title);
     const Channel tune = g.music_channel;
     ASSERT_TRUE(g.pf.channel_playing(tune));
-    std::atomic<bool> saw_paused{false};
-    std::thread other_program([&] {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (g.pf.channel_playing(tune) && std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    bool saw_paused = false;
+    tg->pf().inject_while_waiting([&] {
         saw_paused = !g.pf.channel_playing(tune);
         tg->pf().inject_close();
         tg->pf().inject_focus(true);
     });
     tg->pf().inject_focus(false);
     tg->step();
-    other_program.join();
     EXPECT_TRUE(saw_paused);
     EXPECT_TRUE(same(g.music_channel, tune));
     EXPECT_TRUE(g.pf.channel_playing(tune));  // resumed, not restarted
@@ -277,13 +269,14 @@ TEST_F(keys_test, suspension_in_the_editor_leaves_the_stopped_music_alone) {
     g.pf.channel_stop(tune);
     g.game_state = state_editor;
     g.editor_mode = edit_file;
-    std::thread other_program([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        tg->pf().inject_focus(true);
+    // Two waits bring nothing that ends the suspension; the third brings the focus.
+    int waits = 0;
+    tg->pf().inject_while_waiting([&] {
+        if (++waits == 3) tg->pf().inject_focus(true);
     });
     tg->pf().inject_focus(false);
     tg->step();
-    other_program.join();
+    EXPECT_EQ(waits, 3);
     EXPECT_FALSE(g.pf.channel_playing(tune));
     EXPECT_FALSE(g.pf.suspended());
 }
