@@ -14,7 +14,7 @@
 #include "platform/mixer.hpp"
 #include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
-#include "shell/session.hpp"
+#include "support/session.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {

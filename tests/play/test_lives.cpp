@@ -14,39 +14,14 @@
 #include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
+#include "support/session.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {
 namespace {
 
-using sounds = std::vector<const PcmSound*>;
-
-// A game on the real media, started with the board selection's "start".
-class session {
-public:
-    std::unique_ptr<test::TestGame> tg = test::make_headless({test::media::full});
-    Game& g = tg->game();
-
-    void start(int mode, const std::function<void(Game&)>& edit = {}) {
-        g.player_mode = mode;
-        g.board_number = 1;
-        board_tag::load_board(g, 1, 0);
-        if (edit) edit(g);
-        g.game_state = state_board_select;
-        tg->click(mouse_left, 435, 20);
-        frame();
-    }
-    sounds frame() { return tg->step_heard(); }
-    // The robot in play marks its first card, made `kind`, and runs it.
-    void program_first_card(int kind) {
-        const int me = g.turn_player == 0 ? 0 : 1;
-        g.players[me].prom[0] = kind;
-        tg->click(mouse_left, me == 0 ? 40 : 600, 20);
-        frame();
-        tg->click(mouse_left, me == 0 ? 40 : 600, 400);
-        frame();
-    }
-};
+using test::session;
+using test::sounds;
 
 std::pair<int, int> panels(const player_tag& p) { return {p.tstatus, p.bstatus}; }
 

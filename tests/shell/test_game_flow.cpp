@@ -8,7 +8,7 @@
 #include "core/game.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "shell/session.hpp"
+#include "support/session.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {
