@@ -62,7 +62,7 @@ public:
 
 struct Platform::Impl {
     PlatformOptions opt;
-    bool audio_device = true;  // false, and real_clock false, only from scripted.hpp
+    bool audio_device = true;  // either false only when scripted.hpp asks
     bool real_clock = true;
     std::string error;
     std::string title;
