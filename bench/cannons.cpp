@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scripted.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
@@ -95,7 +96,7 @@ void BM_cannon_laser_frame(benchmark::State& state) {
     }
     report_frames(state, ms);
     if (const char* d = std::getenv("ZP_BENCH_PICTURES"); d && *d)
-        write_png(std::string(d) + "/cannon_lasers.png", p.pf.read_back());
+        write_png(std::string(d) + "/cannon_lasers.png", read_back(p.pf));
     state.counters["cannons"] = cannons;
     state.counters["sprites"] = sprites;
     state.counters["bolts"] = static_cast<double>(p.g.laser_list.size());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/scripted.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
@@ -27,7 +28,7 @@ const int passes = passes_or(3600);  // a minute of each screen
 // to see what was timed.
 void keep_picture(const program& p, const char* name) {
     const char* dir = std::getenv("ZP_BENCH_PICTURES");
-    if (dir && *dir) write_png(std::string(dir) + "/" + name + ".png", p.pf.read_back());
+    if (dir && *dir) write_png(std::string(dir) + "/" + name + ".png", read_back(p.pf));
 }
 
 int item_y(int item) { return 168 + 40 * item; }
@@ -75,7 +76,7 @@ void BM_main_menu_frame(benchmark::State& state) {
     if (!p.ok || p.g.game_state != state_menu) return state.SkipWithError("no main menu");
     // The pointer moves down the items, half a second on each.
     measure(state, p, [&](int i) {
-        if (i % 30 == 0) p.pf.inject_mouse_move(320, item_y(i / 30 % 7));
+        if (i % 30 == 0) inject_mouse_move(p.pf, 320, item_y(i / 30 % 7));
     });
     if (p.g.game_state != state_menu) state.SkipWithError("left the menu");
     keep_picture(p, "main_menu");
@@ -89,7 +90,7 @@ void BM_board_select_frame(benchmark::State& state) {
     const int xs[4] = {150, 300, 450, 320};
     const int ys[4] = {20, 20, 20, 200};
     measure(state, p, [&](int i) {
-        if (i % 30 == 0) p.pf.inject_mouse_move(xs[i / 30 % 4], ys[i / 30 % 4]);
+        if (i % 30 == 0) inject_mouse_move(p.pf, xs[i / 30 % 4], ys[i / 30 % 4]);
     });
     if (p.g.game_state != state_board_select) state.SkipWithError("left the board selection");
     keep_picture(p, "board_select");
@@ -103,7 +104,7 @@ void BM_editor_palette_frame(benchmark::State& state) {
     measure(state, p, [&](int i) {
         if (i % 20 != 0) return;
         const int e = i / 20 % 40;
-        p.pf.inject_mouse_move(138 + 52 * (e % 8), 90 + 52 * (e / 8));
+        inject_mouse_move(p.pf, 138 + 52 * (e % 8), 90 + 52 * (e / 8));
     });
     if (p.g.editor_mode != edit_select) state.SkipWithError("left the palette");
     keep_picture(p, "editor_palette");
@@ -218,7 +219,7 @@ bool split_pass_is_the_frame_loop() {
         run_frame(a.g);
         work_pass(b.g);
         frame_rest(b.g);
-        if (i % 120 == 0 && a.pf.read_back().px != b.pf.read_back().px) {
+        if (i % 120 == 0 && read_back(a.pf).px != read_back(b.pf).px) {
             std::fprintf(stderr, "bench_frames: the split pass drew another picture at pass %d\n", i);
             return false;
         }

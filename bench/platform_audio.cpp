@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/platform.hpp"
+#include "platform/scripted.hpp"
 
 namespace {
 
@@ -11,8 +12,8 @@ struct Audio {
     zp::Sound fx;
     Audio() {
         zp::PlatformOptions o;
-        o.audio_device = false;
-        o.program_dir = ZP_SOURCE_DIR;
+        zp::without_audio_device(pf);
+        zp::set_program_dir(pf, ZP_SOURCE_DIR);
         pf.init(o);
         fx = pf.load_sound("tests\\platform\\fixtures\\tone.ogg");
     }
@@ -44,7 +45,7 @@ void BM_mix_eight_effects_and_a_tune(benchmark::State& state) {
         state.PauseTiming();
         for (int i = 0; i < 8; ++i) a.pf.play(a.fx, false);
         state.ResumeTiming();
-        a.pf.mix(out.data(), 1024);  // 23 ms of sound
+        zp::mix(a.pf, out.data(), 1024);  // 23 ms of sound
     }
 }
 

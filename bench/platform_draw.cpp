@@ -5,6 +5,7 @@
 
 #include "platform/bench_hooks.hpp"
 #include "platform/platform.hpp"
+#include "platform/scripted.hpp"
 
 namespace {
 
@@ -15,8 +16,8 @@ struct Screen {
     zp::ImageId img = -1;
     Screen() {
         zp::PlatformOptions o;
-        o.audio_device = false;
-        o.real_clock = false;
+        zp::without_audio_device(pf);
+        zp::use_fake_clock(pf, 0);
         pf.init(o);
         pf.open_graphics(zp::GraphicsMode::offscreen, 640, 480);
         // A robot-like frame: a body with black around it and a black slot inside.

@@ -14,6 +14,7 @@
 #include "core/game.hpp"
 #include "core/sound.hpp"
 #include "platform/platform.hpp"
+#include "platform/scripted.hpp"
 #include "play/tiles.hpp"
 #include "shell/startup.hpp"
 
@@ -22,18 +23,18 @@ namespace {
 using namespace zp;
 
 // The program's folder of the source tree holds data/ with the tunes.
-PlatformOptions offscreen(bool audio_device) {
+bool init_offscreen(Platform& pf, bool audio_device) {
+    if (!audio_device) without_audio_device(pf);
+    set_program_dir(pf, ZP_SOURCE_DIR);
     PlatformOptions o;
     o.mode = GraphicsMode::offscreen;
-    o.audio_device = audio_device;
-    o.program_dir = ZP_SOURCE_DIR;
-    return o;
+    return init_platform(pf, o);
 }
 
 struct program {
     explicit program(bool audio_device) {
-        ok = init_platform(pf, offscreen(audio_device));
-        pf.inject_key(key_escape);
+        ok = init_offscreen(pf, audio_device);
+        inject_key(pf, key_escape);
         ok = ok && start_game(g, GraphicsMode::offscreen);
         run_frame(g);
     }
@@ -54,11 +55,11 @@ void BM_run_peak_memory(benchmark::State& state) {
     for (auto _ : state) {
         program p(true);
         if (!p.ok) state.SkipWithError("start-up failed");
-        p.pf.inject_mouse_move(320, 168);
-        p.pf.inject_mouse_button(mouse_left);
+        inject_mouse_move(p.pf, 320, 168);
+        inject_mouse_button(p.pf, mouse_left);
         run_frame(p.g);
-        p.pf.inject_mouse_move(435, 25);
-        p.pf.inject_mouse_button(mouse_left);
+        inject_mouse_move(p.pf, 435, 25);
+        inject_mouse_button(p.pf, mouse_left);
         for (int i = 0; i < 600; ++i) run_frame(p.g);
         if (p.g.game_state != state_game) state.SkipWithError("the game did not start");
     }

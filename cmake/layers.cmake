@@ -4,17 +4,25 @@
 #
 #   src/platform   the only code that sees SDL, libpng, FreeType and Vorbis;
 #                  never a game header
-#   src/ (the rest: play, shell, editor, any new folder, main.cpp, headless.cpp)
-#                  the platform only through platform.hpp
+#   src/ (the rest: core, play, shell, editor, any new folder, main.cpp)
+#                  the platform only through platform.hpp; never the hooks
+#                  made for tests, benchmarks and the headless runner
+#   src/headless.cpp
+#                  platform.hpp and scripted.hpp (the runner drives the game
+#                  from outside: injected input, pulled sound, read-back)
 #   tests/, bench/ platform.hpp, the hooks made for them and the pure modules
 #                  they test directly; no library header either
 #   tools/         as the game
 # Only ZP_ROOT-relative names here: the check runs with `cmake -P`.
 
 set(ZP_PLATFORM_PUBLIC_HEADERS platform.hpp)
+# What the headless runner adds to the game's view.
+set(ZP_PLATFORM_SCRIPTED_HEADERS scripted.hpp)
+# Made for tests, benchmarks and the runner only: the game never includes them.
+set(ZP_PLATFORM_HOOK_HEADERS test_hooks.hpp scripted.hpp bench_hooks.hpp)
 # Pure modules (no library type in them), besides the hooks.
 set(ZP_PLATFORM_TEST_HEADERS
-  test_hooks.hpp bench_hooks.hpp screen_info.hpp collision.hpp input_state.hpp mixer.hpp pacer.hpp soft_blit.hpp)
+  test_hooks.hpp scripted.hpp bench_hooks.hpp screen_info.hpp collision.hpp input_state.hpp mixer.hpp pacer.hpp soft_blit.hpp)
 # The libraries' headers, as an include names them; a computed include
 # (FreeType's `#include FT_FREETYPE_H`) counts as one too.
 set(ZP_LIBRARY_HEADERS "^(SDL|SDL2/|png\\.h$|pngconf\\.h$|pnglibconf\\.h$|libpng|ft2build\\.h$|freetype|vorbis/|ogg/)")
@@ -35,21 +43,25 @@ endfunction()
 # Include folders of symbolic links, each showing one audience only what it
 # may use, so that a forbidden include does not even compile. Sets
 # ZP_VIEW_PLATFORM_OWN (the platform's own folder, for itself),
-# ZP_VIEW_PLATFORM (platform/platform.hpp), ZP_VIEW_PLATFORM_TEST (the
-# headers tests and benchmarks may add) and ZP_VIEW_GAME (the game's folders).
+# ZP_VIEW_PLATFORM (platform/platform.hpp), ZP_VIEW_PLATFORM_SCRIPTED (the
+# headers the headless runner adds), ZP_VIEW_PLATFORM_TEST (the headers tests
+# and benchmarks may add) and ZP_VIEW_GAME (the game's folders).
 function(zp_include_views root views)
   zp_game_dirs(${root} game_dirs)
   set(own ${views}/platform-own)
   set(public ${views}/platform)
+  set(scripted ${views}/platform-scripted)
   set(test ${views}/platform-test)
   set(game ${views}/game)
-  file(MAKE_DIRECTORY ${own} ${public}/platform ${test}/platform ${game})
+  file(MAKE_DIRECTORY ${own} ${public}/platform ${scripted}/platform ${test}/platform ${game})
   _zp_link_set(${own} "platform" ${root}/src)
   _zp_link_set(${public}/platform "${ZP_PLATFORM_PUBLIC_HEADERS}" ${root}/src/platform)
+  _zp_link_set(${scripted}/platform "${ZP_PLATFORM_SCRIPTED_HEADERS}" ${root}/src/platform)
   _zp_link_set(${test}/platform "${ZP_PLATFORM_TEST_HEADERS}" ${root}/src/platform)
   _zp_link_set(${game} "${game_dirs}" ${root}/src)
   set(ZP_VIEW_PLATFORM_OWN ${own} PARENT_SCOPE)
   set(ZP_VIEW_PLATFORM ${public} PARENT_SCOPE)
+  set(ZP_VIEW_PLATFORM_SCRIPTED ${scripted} PARENT_SCOPE)
   set(ZP_VIEW_PLATFORM_TEST ${test} PARENT_SCOPE)
   set(ZP_VIEW_GAME ${game} PARENT_SCOPE)
 endfunction()
@@ -81,8 +93,13 @@ function(zp_layering_violations root out)
   list(SORT files)
   foreach(f IN LISTS files)
     set(allowed ${ZP_PLATFORM_PUBLIC_HEADERS})
+    set(game_code FALSE)
     if(f MATCHES "^(tests|bench)/")
       list(APPEND allowed ${ZP_PLATFORM_TEST_HEADERS})
+    elseif(f STREQUAL "src/headless.cpp")
+      list(APPEND allowed ${ZP_PLATFORM_SCRIPTED_HEADERS})
+    elseif(f MATCHES "^src/")
+      set(game_code TRUE)
     endif()
     file(STRINGS ${root}/${f} lines REGEX "^[ \t]*#[ \t]*include")
     list(JOIN allowed ", " allowed_text)
@@ -104,7 +121,9 @@ function(zp_layering_violations root out)
       elseif(name MATCHES "${ZP_LIBRARY_HEADERS}" OR computed)
         set(why "only src/platform includes the libraries")
       elseif(name MATCHES "(^|/)platform/([^/]+)$")
-        if(NOT CMAKE_MATCH_2 IN_LIST allowed)
+        if(game_code AND CMAKE_MATCH_2 IN_LIST ZP_PLATFORM_HOOK_HEADERS)
+          set(why "game code never includes the hooks for tests, benchmarks and the headless runner")
+        elseif(NOT CMAKE_MATCH_2 IN_LIST allowed)
           set(why "a private header of the platform (here only ${allowed_text})")
         endif()
       endif()

@@ -13,6 +13,7 @@
 
 #include "core/game.hpp"
 #include "platform/platform.hpp"
+#include "platform/scripted.hpp"
 #include "shell/media.hpp"
 #include "shell/startup.hpp"
 
@@ -308,7 +309,7 @@ public:
         for (const event& e : events_) {
             if (e.frame == frame_) inject(e);
         }
-        if (frame_ == frames_ - 1) g_.pf.inject_close();
+        if (frame_ == frames_ - 1) zp::inject_close(g_.pf);
     }
 
     void frame_end() {
@@ -316,14 +317,14 @@ public:
         running_ = false;
         // A frame's worth of sound, so effects end and tunes move on as in
         // real time, the same way in every run.
-        g_.pf.mix(audio_.data(), samples_per_frame);
+        zp::mix(g_.pf, audio_.data(), samples_per_frame);
         for (const event& e : events_) {
             if (e.frame != frame_) continue;
             if (e.name == "dump") {
                 std::printf("%s\n", dump(g_, frame_).c_str());
                 std::fflush(stdout);
             } else if (e.name == "shot") {
-                if (!zp::write_png(e.args[0], g_.pf.read_back())) {
+                if (!zp::write_png(e.args[0], zp::read_back(g_.pf))) {
                     std::fprintf(stderr, "zantiple-headless: cannot write %s\n", e.args[0].c_str());
                 }
             }
@@ -334,15 +335,15 @@ private:
     void inject(const event& e) {
         Platform& pf = g_.pf;
         const auto& a = e.args;
-        if (e.name == "key") pf.inject_key(key_code(a[0]));
-        else if (e.name == "move") pf.inject_mouse_move(whole(a[0]), whole(a[1]));
+        if (e.name == "key") zp::inject_key(pf, key_code(a[0]));
+        else if (e.name == "move") zp::inject_mouse_move(pf, whole(a[0]), whole(a[1]));
         else if (e.name == "click") {
-            pf.inject_mouse_move(whole(a[1]), whole(a[2]));
-            pf.inject_mouse_button(a[0] == "left" ? zp::mouse_left : zp::mouse_right);
-        } else if (e.name == "joy" && a[0] == "axes") pf.inject_joy_axes(real(a[1]), real(a[2]));
-        else if (e.name == "joy") pf.inject_joy_button(whole(a[1]));
-        else if (e.name == "close" || e.name == "quit-after") pf.inject_close();
-        else if (e.name == "focus") pf.inject_focus(a[0] == "gained");
+            zp::inject_mouse_move(pf, whole(a[1]), whole(a[2]));
+            zp::inject_mouse_button(pf, a[0] == "left" ? zp::mouse_left : zp::mouse_right);
+        } else if (e.name == "joy" && a[0] == "axes") zp::inject_joy_axes(pf, real(a[1]), real(a[2]));
+        else if (e.name == "joy") zp::inject_joy_button(pf, whole(a[1]));
+        else if (e.name == "close" || e.name == "quit-after") zp::inject_close(pf);
+        else if (e.name == "focus") zp::inject_focus(pf, a[0] == "gained");
     }
 
     static constexpr int samples_per_frame = 44100 / 60;
@@ -365,21 +366,20 @@ int main(int argc, char** argv) {
     Platform pf;
     zp::PlatformOptions opt;
     opt.mode = zp::GraphicsMode::offscreen;
-    opt.audio_device = false;
-    opt.real_clock = false;
-    opt.fake_clock_ms = st.clock_ms;
+    zp::without_audio_device(pf);
+    zp::use_fake_clock(pf, st.clock_ms);
     // Absolute once, here: game paths are resolved against it and must not
     // depend on the folder the runner was started from.
     if (!st.root.empty()) {
         std::error_code ec;
         const std::filesystem::path abs = std::filesystem::absolute(st.root, ec);
         if (ec) usage("cannot name the program folder " + st.root + ": " + ec.message());
-        opt.program_dir = abs.string();
+        zp::set_program_dir(pf, abs.string());
     }
     if (!zp::init_platform(pf, opt)) return 1;
     for (const event& e : events) {
         if (e.name == "window") {
-            pf.inject_answer(e.args[0] == "ok");
+            zp::inject_answer(pf, e.args[0] == "ok");
             break;
         }
     }

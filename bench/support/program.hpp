@@ -19,6 +19,7 @@
 #include "editor/editor.hpp"
 #include "platform/bench_hooks.hpp"
 #include "platform/platform.hpp"
+#include "platform/scripted.hpp"
 #include "play/hud.hpp"
 #include "play/tiles.hpp"
 #include "play/turn.hpp"
@@ -76,12 +77,11 @@ struct program {
     explicit program(const std::string& dir) {
         PlatformOptions o;
         o.mode = GraphicsMode::offscreen;
-        o.audio_device = false;
-        o.real_clock = false;
-        o.fake_clock_ms = 4242;
-        o.program_dir = dir;
+        without_audio_device(pf);
+        use_fake_clock(pf, 4242);
+        set_program_dir(pf, dir);
         ok = init_platform(pf, o);
-        pf.inject_key(key_escape);
+        inject_key(pf, key_escape);
         ok = ok && start_game(g, GraphicsMode::offscreen);
     }
     Platform pf;
@@ -113,8 +113,8 @@ inline double timed_pass(Game& g) {
 }
 
 inline void click(Platform& pf, int x, int y, int button = mouse_left) {
-    pf.inject_mouse_move(x, y);
-    pf.inject_mouse_button(button);
+    inject_mouse_move(pf, x, y);
+    inject_mouse_button(pf, button);
 }
 
 struct frame_stats {

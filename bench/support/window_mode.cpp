@@ -32,6 +32,7 @@
 
 #include "core/game.hpp"
 #include "platform/screen_info.hpp"
+#include "platform/scripted.hpp"
 #include "play/hud.hpp"
 #include "play/turn.hpp"
 #include "shell/background.hpp"
@@ -110,8 +111,8 @@ void unshown_pass(Game& g) {
 }
 
 void click(Platform& pf, int x, int y) {
-    pf.inject_mouse_move(x, y);
-    pf.inject_mouse_button(mouse_left);
+    inject_mouse_move(pf, x, y);
+    inject_mouse_button(pf, mouse_left);
 }
 
 // The scripted player's click for a pass of the programming phase: the first
@@ -200,7 +201,7 @@ int run_moment(Game& g, const Args& a, std::FILE* out) {
     moment.restore(g);
     frame_work(g);
     const std::string picture = a.file + ".png";
-    if (!write_png(picture, g.pf.read_back())) std::fprintf(stderr, "zantiple: cannot write %s\n", picture.c_str());
+    if (!write_png(picture, read_back(g.pf))) std::fprintf(stderr, "zantiple: cannot write %s\n", picture.c_str());
     g.pf.flip();
     after_flip(g);
     std::vector<Pass> paced, unpaced;
@@ -269,12 +270,12 @@ int bench_frames_main(Platform& pf, const PlatformOptions& opt, int argc, char**
         return 2;
     }
     if (!init_platform(pf, opt)) return 1;
-    pf.inject_answer(true);
+    inject_answer(pf, true);
     Game g(pf);
     // Escape in every frame of the logo: the window's first focus change may
     // flush an earlier one. The logo flushes the keys when it ends.
     g.on_frame_start = [&g] {
-        if (g.game_state == 0) g.pf.inject_key(key_escape);
+        if (g.game_state == 0) inject_key(g.pf, key_escape);
     };
     if (!start_game(g, opt.mode)) return 1;
     g.on_frame_start = nullptr;

@@ -34,15 +34,4 @@ void Platform::channel_stop(Channel ch) {
 
 bool Platform::channel_playing(Channel ch) { return im_->mixer && im_->mixer->playing(ch); }
 
-void Platform::mix(float* out, int frames) {
-    if (frames <= 0) return;
-    if (!im_->mixer || im_->audio_dev) {
-        std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);  // the device takes the sound
-        return;
-    }
-    im_->mixer->mix(out, frames);
-}
-
-bool Platform::has_audio_device() const { return im_->audio_dev != 0; }
-
 }  // namespace zp

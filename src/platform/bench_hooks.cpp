@@ -6,6 +6,7 @@
 namespace zp {
 
 Platform::Impl& Platform::impl() { return *im_; }
+const Platform::Impl& Platform::impl() const { return *im_; }
 
 bool plain_sdl_copies(Platform& pf, ImageId id, int frame, int count) {
     Platform::Impl& m = pf.impl();

@@ -109,8 +109,6 @@ std::string Platform::resolve(std::string_view game_path) const {
     return dir + p;
 }
 
-const std::string& Platform::program_dir() const { return im_->program_dir; }
-
 bool Platform::is_regular_file(const std::string& path) const {
     struct stat st;
     return ::stat(resolve(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);

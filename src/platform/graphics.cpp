@@ -107,14 +107,13 @@ void Platform::Impl::close_graphics() {
 bool Platform::init(const PlatformOptions& opt) {
     Impl& m = *im_;
     m.opt = opt;
-    m.fake_ms = opt.fake_clock_ms;
-    if (!opt.program_dir.empty()) {
-        m.program_dir = opt.program_dir;
-    } else if (char* base = SDL_GetBasePath()) {
-        m.program_dir = base;
-        SDL_free(base);
-    } else {
-        m.program_dir = "./";
+    if (m.program_dir.empty()) {  // none asked for: the executable's folder
+        if (char* base = SDL_GetBasePath()) {
+            m.program_dir = base;
+            SDL_free(base);
+        } else {
+            m.program_dir = "./";
+        }
     }
     if (m.program_dir.back() != '/') m.program_dir += '/';
 
@@ -125,7 +124,7 @@ bool Platform::init(const PlatformOptions& opt) {
         m.sdl_events = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
         if (!m.sdl_events) m.error = std::string("no input events: ") + SDL_GetError();
     }
-    if (opt.audio_device && !m.sdl_audio) m.sdl_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (m.audio_device && !m.sdl_audio) m.sdl_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (m.sdl_audio && !m.audio_dev) {
         SDL_AudioSpec want{};
         want.freq = mix_rate;
@@ -153,13 +152,6 @@ const std::string& Platform::error() const { return im_->error; }
 void Platform::set_title(const std::string& title) {
     im_->title = title;
     if (im_->window) SDL_SetWindowTitle(im_->window, title.c_str());
-}
-
-const std::string& Platform::title() const { return im_->title; }
-
-void Platform::inject_answer(bool ok) {
-    im_->answer_ok = ok;
-    im_->answer_injected = true;
 }
 
 bool Platform::ask_ok_cancel(const std::string& text) {
@@ -270,7 +262,6 @@ bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
     return true;
 }
 
-GraphicsMode Platform::mode() const { return im_->mode; }
 int Platform::graphics_width() const { return im_->gw; }
 int Platform::graphics_height() const { return im_->gh; }
 
@@ -307,20 +298,6 @@ void Platform::flip() {
     // The game's speeds are made for 60 frames a second, whatever the display.
     m.pacer.wait();
     SDL_RenderPresent(m.renderer);
-}
-
-Picture Platform::read_back() const {
-    const Impl& m = *im_;
-    Picture pic;
-    if (!m.surface) return pic;
-    const BlitTarget t = m.target();
-    pic.w = t.w;
-    pic.h = t.h;
-    pic.px.resize(static_cast<size_t>(pic.w) * pic.h);
-    for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x)
-            pic.px[static_cast<size_t>(y) * pic.w + x] = t.px[static_cast<size_t>(y) * t.pitch + x] & 0xFFFFFFu;
-    return pic;
 }
 
 // ---- window functions
@@ -381,7 +358,7 @@ Rng& Platform::rng() { return im_->rng; }
 
 uint32_t Platform::millis() const {
     const Impl& m = *im_;
-    if (!m.opt.real_clock) return m.fake_ms;
+    if (!m.real_clock) return m.fake_ms;
     // Counted from the clock's own epoch (boot), so a seed taken at start-up
     // differs from run to run.
     const auto d = std::chrono::steady_clock::now().time_since_epoch();
@@ -389,13 +366,11 @@ uint32_t Platform::millis() const {
 }
 
 void Platform::sleep_ms(uint32_t ms) {
-    if (!im_->opt.real_clock) {
+    if (!im_->real_clock) {
         im_->fake_ms += ms;
         return;
     }
     SDL_Delay(ms);
 }
-
-void Platform::advance_fake_clock(uint32_t ms) { im_->fake_ms += ms; }
 
 }  // namespace zp

@@ -62,6 +62,8 @@ public:
 
 struct Platform::Impl {
     PlatformOptions opt;
+    bool audio_device = true;  // either false only when scripted.hpp asks
+    bool real_clock = true;
     std::string error;
     std::string title;
     bool answer_ok = true;
@@ -107,7 +109,7 @@ struct Platform::Impl {
 
     // files
     std::map<std::string, std::span<const uint8_t>, std::less<>> embedded;
-    std::string program_dir;
+    std::string program_dir;  // asked for before init, or the executable's folder
 
     // time and chance
     Rng rng;

@@ -1,10 +1,12 @@
 // The game's whole view of its machine: graphics, images, drawing state, font,
 // pixel-exact overlap, input, audio, files, clock, random numbers and the
 // window. No SDL type leaks through this header; the game never includes SDL.
+// What only a run driven from outside asks (injected input, pulled sound, the
+// picture read back, a fake clock) is in scripted.hpp; what only tests ask,
+// in test_hooks.hpp.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -107,10 +109,6 @@ enum class GraphicsMode { offscreen, window, fullscreen };
 
 struct PlatformOptions {
     GraphicsMode mode = GraphicsMode::offscreen;
-    bool audio_device = true;        // false: mix only on request (tests)
-    bool real_clock = true;          // false: millis() is the fake clock
-    uint32_t fake_clock_ms = 0;
-    std::string program_dir;         // empty: the folder of the executable
 };
 
 // ---- the platform ------------------------------------------------------------
@@ -128,13 +126,11 @@ public:
     bool init(const PlatformOptions& opt);
     const std::string& error() const;
     void set_title(const std::string& title);
-    const std::string& title() const;
     // OK/Cancel, information icon, captioned with the title. True = OK
     // (Return); Escape or closing the box is Cancel. With no display it
-    // answers OK at once. Offscreen, or once an answer has been injected, the
-    // injected answer (default OK) without showing anything.
+    // answers OK at once. Offscreen, or once an answer has been injected
+    // (scripted.hpp), the injected answer (default OK) without showing anything.
     bool ask_ok_cancel(const std::string& text);
-    void inject_answer(bool ok);
     // An error box, where one can be shown (nothing offscreen).
     void show_error(const std::string& text);
 
@@ -143,7 +139,6 @@ public:
     // a window or desktop full screen (letterboxed), or only kept
     // (offscreen). False on failure (see error()).
     bool open_graphics(GraphicsMode mode, int w, int h);
-    GraphicsMode mode() const;
     int graphics_width() const;
     int graphics_height() const;
     void set_clear_color(int r, int g, int b);
@@ -151,8 +146,6 @@ public:
     // Shows the frame at its deadline, 60 frames a second by the clock (in
     // every mode but offscreen, where it does nothing).
     void flip();
-    // The picture as last drawn, 0xRRGGBB, at any time and in every mode.
-    Picture read_back() const;
 
     // -- images
     ImageId create_image(int frame_w, int frame_h, int frames, bool centred_handle);
@@ -162,24 +155,18 @@ public:
     // Copies the rectangle at (sx, sy) of pic into a frame; pure black becomes
     // transparent for drawing and for overlap tests. Parts outside pic are black.
     void set_frame(ImageId img, int frame, const Picture& pic, int sx, int sy);
-    void set_handle(ImageId img, int hx, int hy);
     void centre_handle(ImageId img);
     int frame_count(ImageId img) const;
     int frame_width(ImageId img) const;
     int frame_height(ImageId img) const;
-    // The frame's colours as stored (black where transparent), for tests.
-    Picture frame_pixels(ImageId img, int frame) const;
 
     // -- drawing state (global, lasts until changed)
     void set_color(int r, int g, int b);
     void set_blend(int mode);
     void set_alpha(float a);
     void set_rotation_scale(float rot_deg, float sx, float sy);
-    float rotation() const;
     float scale_x() const;
     float scale_y() const;
-    int blend() const;
-    float alpha() const;
 
     // Frame drawn with its handle at (x, y) under the drawing state. A frame
     // number outside the image draws nothing.
@@ -213,28 +200,10 @@ public:
     bool close_requested();            // taken like a hit
     bool suspended();
     // Blocks until an event arrives (no spinning); used while suspended.
+    // Offscreen it returns at once (input comes by injection, scripted.hpp).
     void wait_event();
     void hide_pointer();
     int joystick_count();
-
-    // Injection for tests and the headless runner (no SDL needed).
-    void inject_key(int key);
-    void inject_mouse_move(int x, int y);
-    void inject_mouse_button(int button);
-    void inject_joy_axes(float x, float y);
-    void inject_joy_button(int button);
-    void inject_close();
-    void inject_focus(bool gained);
-    // Offscreen, `wait_event` runs this instead of waiting: what another
-    // program would do while the game waits, on the game's own thread.
-    void inject_while_waiting(std::function<void()> what);
-    // A virtual joystick through SDL's real event path (2 axes, 4 buttons);
-    // it becomes the first joystick if none is open. False without SDL input.
-    bool attach_virtual_joystick();
-    void virtual_joystick_axis(int axis, int raw);    // raw -32768 .. 32767
-    void virtual_joystick_button(int button, bool down);
-    // Unplugs it, as SDL reports a removed device (the stick reads centred).
-    void detach_virtual_joystick();
 
     // -- audio (a mixer of our own; works with or without a device)
     // Effects decoded once; a missing or broken file gives a silent sound.
@@ -248,10 +217,6 @@ public:
     void channel_resume(Channel ch);
     void channel_stop(Channel ch);
     bool channel_playing(Channel ch);
-    // Pulls mixed stereo samples (interleaved, 44.1 kHz) for tests; only when
-    // there is no device.
-    void mix(float* out, int frames);
-    bool has_audio_device() const;
 
     // -- files
     void register_embedded(std::string key, std::span<const uint8_t> data);
@@ -259,7 +224,6 @@ public:
     std::unique_ptr<Stream> open_embedded(std::string_view key) const;
     // Relative game paths ("data\process.ogg") resolved in the program's folder.
     std::string resolve(std::string_view game_path) const;
-    const std::string& program_dir() const;
     bool is_regular_file(const std::string& path) const;
     std::unique_ptr<Stream> open_read(const std::string& path) const;   // null on failure
     // Writes a temporary file beside the target and renames it over (through
@@ -273,7 +237,6 @@ public:
     Rng& rng();
     uint32_t millis() const;
     void sleep_ms(uint32_t ms);
-    void advance_fake_clock(uint32_t ms);
 
     // -- window
     Rect desktop_rect() const;
@@ -282,9 +245,19 @@ public:
     void set_window_icon(const Picture& pic);
 
     struct Impl;
-    Impl& impl();  // for the platform's own helpers (bench_hooks)
+    // For the platform's own helpers (scripted, test_hooks, bench_hooks).
+    Impl& impl();
+    const Impl& impl() const;
 
 private:
+    // Only tests ask these, through test_hooks.hpp.
+    friend struct PlatformTestAccess;
+    void set_handle(ImageId img, int hx, int hy);
+    Picture frame_pixels(ImageId img, int frame) const;
+    float rotation() const;
+    int blend() const;
+    float alpha() const;
+
     std::unique_ptr<Impl> im_;
 };
 

@@ -7,7 +7,7 @@ namespace zp {
 std::string renderer_name(Platform& pf) {
     SDL_Renderer* r = pf.impl().renderer;
     SDL_RendererInfo info{};
-    if (!r || pf.mode() == GraphicsMode::offscreen || SDL_GetRendererInfo(r, &info) != 0 || !info.name) return {};
+    if (!r || pf.impl().mode == GraphicsMode::offscreen || SDL_GetRendererInfo(r, &info) != 0 || !info.name) return {};
     return info.name;
 }
 

@@ -13,6 +13,7 @@
 #include "core/game.hpp"
 #include "platform/mixer.hpp"
 #include "platform/platform.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
 #include "support/test_game.hpp"
 
@@ -44,7 +45,7 @@ protected:
     test::TestGame tg{test::media::full};
     Game& g = tg.game();
 
-    Picture frame(int i) { return g.pf.frame_pixels(g.sheet, i); }
+    Picture frame(int i) { return frame_pixels(g.pf, g.sheet, i); }
     extent ext(int i) { return extent_of(frame(i)); }
 };
 
@@ -217,15 +218,15 @@ TEST_F(Assets, LookAlikesDifferAtAGlance) {
         {&Game::glyphs_blue, 18, 19, 40, "blue's unmarked and marked card"},
     };
     for (const pair& p : pairs) {
-        const Picture a = g.pf.frame_pixels(g.*p.image, p.a), b = g.pf.frame_pixels(g.*p.image, p.b);
+        const Picture a = frame_pixels(g.pf, g.*p.image, p.a), b = frame_pixels(g.pf, g.*p.image, p.b);
         EXPECT_GE(differing(a, b), p.at_least) << p.what;
     }
     // The counters' unlit segments stay dark beside a lit one, so 01 never reads as 08.
-    const Picture lit = g.pf.frame_pixels(g.glyphs_green, 8);
+    const Picture lit = frame_pixels(g.pf, g.glyphs_green, 8);
     uint32_t lit_max = 0;
     for (const uint32_t v : lit.px) lit_max = std::max({lit_max, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF});
     for (const int f : {4, 5, 10, 11}) {
-        const Picture panel = g.pf.frame_pixels(g.bottom_panel_image, f);
+        const Picture panel = frame_pixels(g.pf, g.bottom_panel_image, f);
         for (const int dx : {46, 54}) {
             const uint32_t v = panel.at(dx + 2, 36);  // the middle of segment a, unlit
             const uint32_t m = std::max({(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF});
@@ -241,7 +242,7 @@ TEST_F(Assets, LookAlikesDifferAtAGlance) {
         g.pf.set_alpha(1.0f);
         g.pf.set_color(255, 255, 255);
         g.pf.draw_text(std::string(1, c), 100, 100);
-        const Picture all = g.pf.read_back();
+        const Picture all = read_back(g.pf);
         Picture cell{18, 26, std::vector<uint32_t>(18 * 26)};
         for (int y = 0; y < 26; ++y)
             for (int x = 0; x < 18; ++x) cell.px[static_cast<size_t>(y) * 18 + x] = all.at(100 + x, 100 + y);

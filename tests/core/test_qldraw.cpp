@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "platform/test_hooks.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {
@@ -23,7 +24,7 @@ protected:
     Picture text_at(const std::string& text, float x, float y, int centred) {
         g.pf.clear();
         g.qldraw.t3d(text, x, y, 0, centred);
-        return g.pf.read_back();
+        return read_back(g.pf);
     }
 
     test::TestGame tg{test::media::blank};
@@ -39,9 +40,9 @@ bool any_lit(const Picture& p) {
 
 TEST_F(qldraw_test, sip_sets_the_platform_state_and_remembers_the_scale) {
     g.qldraw.sip(blend_additive, 0.25f, 90.0f, 0.5f, 2.0f);
-    EXPECT_EQ(g.pf.blend(), blend_additive);
-    EXPECT_FLOAT_EQ(g.pf.alpha(), 0.25f);
-    EXPECT_FLOAT_EQ(g.pf.rotation(), 90.0f);
+    EXPECT_EQ(blend(g.pf), blend_additive);
+    EXPECT_FLOAT_EQ(alpha(g.pf), 0.25f);
+    EXPECT_FLOAT_EQ(rotation(g.pf), 90.0f);
     EXPECT_FLOAT_EQ(g.pf.scale_x(), 0.5f);
     EXPECT_FLOAT_EQ(g.pf.scale_y(), 2.0f);
     EXPECT_FLOAT_EQ(g.qldraw.txt_xs, 0.5f);
@@ -96,7 +97,7 @@ TEST_F(qldraw_test, i3d_draws_at_the_handle_in_the_colour_last_set) {
     g.pf.set_color(255, 0, 0);
     g.pf.clear();
     g.qldraw.i3d(img, 10, 20, 0, 3, 0);
-    const Picture p = g.pf.read_back();
+    const Picture p = read_back(g.pf);
     EXPECT_EQ(p.at(10, 20), 0xFF0000u);
     EXPECT_EQ(p.at(13, 23), 0xFF0000u);
     EXPECT_EQ(p.at(9, 20), 0u);

@@ -22,7 +22,7 @@ namespace {
 
 std::vector<float> mix(Platform& pf, int frames) {
     std::vector<float> out(2 * static_cast<size_t>(frames));
-    pf.mix(out.data(), frames);
+    mix(pf, out.data(), frames);
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/board.hpp"
 #include "play/tiles.hpp"
 #include "support/test_game.hpp"
@@ -73,7 +74,7 @@ protected:
 
     // Whether the cell cursor is drawn over `cell` (the pointer's box aside).
     bool cursor_on(const Picture& pic, int cell) const {
-        const Picture f = g.pf.frame_pixels(g.sheet, frame_cursor);
+        const Picture f = frame_pixels(g.pf, g.sheet, frame_cursor);
         const int x0 = 90 + 46 * (cell % 10), y0 = 10 + 46 * (cell / 10);
         const int mx = g.pf.mouse_x(), my = g.pf.mouse_y();
         int seen = 0;
@@ -434,7 +435,7 @@ TEST_F(editor_test, load_bar_moves_the_pointer_twice_but_once_on_edit) {
     frame();
     EXPECT_EQ(g.pf.mouse_x(), 308);
     tg->move(450, 20);
-    tg->pf().inject_mouse_button(mouse_left);
+    inject_mouse_button(tg->pf(), mouse_left);
     frame();
     EXPECT_EQ(g.editor_mode, edit_plot);
     EXPECT_EQ(g.pf.mouse_x(), 454);
@@ -489,7 +490,7 @@ TEST_F(editor_test, escape_leaves_from_the_load_bar) {
     tg->move(300, 300);
     tg->press(key_escape);
     tg->press(key_enter);
-    tg->pf().inject_mouse_button(3);  // the middle button: read by no mode
+    inject_mouse_button(tg->pf(), 3);  // the middle button: read by no mode
     frame();
     EXPECT_EQ(g.game_state, state_menu);
     EXPECT_EQ(g.editor_mode, edit_load);
@@ -518,7 +519,7 @@ TEST_F(editor_test, exit_and_escape_in_one_frame_leave_one_title_tune) {
         std::vector<float> buf(2 * 735);
         float peak = 0.0f;
         for (int f = 0; f < 120; ++f) {
-            g.pf.mix(buf.data(), 735);
+            mix(g.pf, buf.data(), 735);
             for (float v : buf) peak = std::max(peak, std::fabs(v));
         }
         return peak;

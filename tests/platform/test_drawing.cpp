@@ -8,6 +8,7 @@
 
 #include "platform/collision.hpp"
 #include "platform/platform.hpp"
+#include "platform/test_hooks.hpp"
 
 namespace {
 
@@ -22,8 +23,8 @@ struct Offscreen : ::testing::Test {
     void SetUp() override {
         zp::PlatformOptions o;
         o.mode = zp::GraphicsMode::offscreen;
-        o.audio_device = false;
-        o.real_clock = false;
+        zp::without_audio_device(pf);
+        zp::use_fake_clock(pf, 0);
         ASSERT_TRUE(pf.init(o));
         ASSERT_TRUE(pf.open_graphics(zp::GraphicsMode::offscreen, 640, 480)) << pf.error();
         pf.set_clear_color(red(bg), green(bg), blue(bg));
@@ -53,7 +54,7 @@ TEST_F(Offscreen, mask_leaves_black_untouched_and_ignores_alpha) {
     const zp::ImageId img = image_of(8, 8, false, checker);
     state(zp::blend_mask, 0.3f);
     pf.draw_image(img, 100.9f, 50.2f, 0);  // truncated to (100, 50)
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(pic.at(100 + x, 50 + y), checker(x, y) ? 0xC86432u : bg) << x << "," << y;
@@ -66,7 +67,7 @@ TEST_F(Offscreen, colour_modulates) {
     state(zp::blend_mask, 1);
     pf.set_color(200, 100, 0);
     pf.draw_image(img, 10, 10, 0);
-    EXPECT_EQ(pf.read_back().at(11, 11), 0xC86400u);
+    EXPECT_EQ(zp::read_back(pf).at(11, 11), 0xC86400u);
 }
 
 TEST_F(Offscreen, alpha_half_blends) {
@@ -75,7 +76,7 @@ TEST_F(Offscreen, alpha_half_blends) {
     const zp::ImageId img = image_of(8, 8, false, checker);
     state(zp::blend_alpha, 0.5f);
     pf.draw_image(img, 20, 20, 0);
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     // Colour (200, 100, 50) half over (200, 0, 100); black stays out.
     const uint32_t mixed = pic.at(20, 20);
     EXPECT_NEAR(red(mixed), 200, 2);
@@ -92,7 +93,7 @@ TEST_F(Offscreen, additive_adds_weighted_by_alpha) {
     pf.draw_image(img, 0, 0, 0);
     state(zp::blend_additive, 0.5f);
     pf.draw_image(img, 0, 10, 0);
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     EXPECT_EQ(pic.at(0, 0), 0x9664FFu);  // (150, 100, 255): blue saturates
     EXPECT_EQ(pic.at(3, 0), 0x6432F0u);  // black adds nothing
     const uint32_t half = pic.at(1, 11);
@@ -141,7 +142,7 @@ TEST_F(Offscreen, blending_keeps_sdl_arithmetic_to_the_level) {
                 pf.set_color(ink[0], ink[1], ink[2]);
                 // Turned half a turn about its top-left corner it covers the same box.
                 pf.draw_image(fg, rot == 0 ? 300.0f : 300.0f + w, rot == 0 ? 200.0f : 200.0f + h, 0);
-                const zp::Picture pic = pf.read_back();
+                const zp::Picture pic = zp::read_back(pf);
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
                         const uint32_t s = rot == 0 ? src[y * w + x] : src[(h - 1 - y) * w + (w - 1 - x)];
@@ -179,7 +180,7 @@ TEST_F(Offscreen, turned_and_scaled_frames_blend_each_pixel_as_its_copy_shows) {
                 pf.set_color(255, 255, 255);
                 pf.set_rotation_scale(rot, sc.sx, sc.sy);
                 pf.draw_image(fg, 200, 150, 0);
-                const zp::Picture copy = pf.read_back();
+                const zp::Picture copy = zp::read_back(pf);
                 // White ink (no modulation) in every third draw, as trails have.
                 const bool white = gen() % 3 == 0;
                 const int ink[3] = {white ? 255 : level(gen), white ? 255 : level(gen),
@@ -192,7 +193,7 @@ TEST_F(Offscreen, turned_and_scaled_frames_blend_each_pixel_as_its_copy_shows) {
                 pf.set_rotation_scale(rot, sc.sx, sc.sy);
                 pf.set_color(ink[0], ink[1], ink[2]);
                 pf.draw_image(fg, 200, 150, 0);
-                const zp::Picture pic = pf.read_back();
+                const zp::Picture pic = zp::read_back(pf);
                 int lit = 0;
                 for (int y = 0; y < area; ++y)
                     for (int x = 0; x < area; ++x) {
@@ -218,7 +219,7 @@ TEST_F(Offscreen, turned_and_scaled_frames_land_where_the_overlap_test_says) {
             if (shape(x, y)) mask.set(x, y);
     const zp::FrameShape fs = zp::make_shape(mask);
     const zp::ImageId img = image_of(w, h, false, shape);
-    pf.set_handle(img, hx, hy);
+    zp::set_handle(pf, img, hx, hy);
     const struct {
         float rot, sx, sy;
     } cases[] = {{0, 1, 1},     {90, 1, 1},      {180, 1, 1},   {270, 1, 1},     {450, 1, 1},
@@ -231,7 +232,7 @@ TEST_F(Offscreen, turned_and_scaled_frames_land_where_the_overlap_test_says) {
             pf.set_alpha(1);
             pf.set_rotation_scale(c.rot, c.sx, c.sy);
             pf.draw_image(img, 60.7f, 40.3f, 0);
-            const zp::Picture pic = pf.read_back();
+            const zp::Picture pic = zp::read_back(pf);
             const zp::Placed placed{&fs, 60, 40, hx, hy};
             int drawn = 0;
             for (int y = 15; y < 65; ++y)
@@ -254,7 +255,7 @@ TEST_F(Offscreen, centred_sheet_frame_turned_matches_overlap_with_a_probe) {
     const zp::ImageId probe = image_of(1, 1, false, [](int, int) { return 0xFFFFFFu; });
     state(zp::blend_mask, 1, 90);
     pf.draw_image(img, 113, 33, 0);
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     // A 1x1 probe turned 90 degrees about its top-left corner covers the
     // screen pixel to the left of its position.
     for (int y = 5; y < 62; ++y)
@@ -271,7 +272,7 @@ TEST_F(Offscreen, frame_outside_the_image_draws_nothing) {
     const zp::ImageId broken = pf.load_image(std::vector<uint8_t>{1, 2, 3});
     EXPECT_EQ(pf.frame_count(broken), 0);
     pf.draw_image(broken, 0, 0, 0);
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     for (const uint32_t c : pic.px) ASSERT_EQ(c, bg);
 }
 
@@ -282,12 +283,12 @@ TEST_F(Offscreen, frames_cut_from_a_picture_keep_their_own_pixels) {
     const zp::ImageId img = pf.create_image(4, 4, 2, false);
     pf.set_frame(img, 0, sheet, 1, 0);
     pf.set_frame(img, 1, sheet, 8, 0);
-    EXPECT_EQ(pf.frame_pixels(img, 0).at(0, 0), sheet.at(1, 0));
-    EXPECT_EQ(pf.frame_pixels(img, 1).at(1, 3), sheet.at(9, 3));
-    EXPECT_EQ(pf.frame_pixels(img, 1).at(2, 0), 0u);  // beyond the picture: black
+    EXPECT_EQ(zp::frame_pixels(pf, img, 0).at(0, 0), sheet.at(1, 0));
+    EXPECT_EQ(zp::frame_pixels(pf, img, 1).at(1, 3), sheet.at(9, 3));
+    EXPECT_EQ(zp::frame_pixels(pf, img, 1).at(2, 0), 0u);  // beyond the picture: black
     state(zp::blend_mask, 1);
     pf.draw_image(img, 200, 200, 1);
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     EXPECT_EQ(pic.at(200, 200), sheet.at(8, 0));
     EXPECT_EQ(pic.at(202, 200), bg);
 }
@@ -296,7 +297,7 @@ TEST_F(Offscreen, scale_about_the_handle) {
     const zp::ImageId img = image_of(20, 20, true, [](int, int) { return 0xFFFFFFu; });
     state(zp::blend_mask, 1, 0, 0.5f);
     pf.draw_image(img, 100, 100, 0);
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     int x0 = 640, x1 = -1, y0 = 480, y1 = -1;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
@@ -313,7 +314,7 @@ TEST_F(Offscreen, filled_rectangles_blend_by_mode) {
     pf.fill_rect(10.6f, 10, 5, 5);
     state(zp::blend_alpha, 0.5f);
     pf.fill_rect(30, 10, 5, 5);
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     EXPECT_EQ(pic.at(10, 10), 0xC86432u);
     EXPECT_EQ(pic.at(14, 14), 0xC86432u);
     EXPECT_EQ(pic.at(15, 10), bg);
@@ -353,7 +354,7 @@ TEST_F(Offscreen, text_in_the_display_font) {
     pf.clear();
     state(zp::blend_alpha, 1);
     pf.draw_text("HELLO", 100, 100);
-    extent(pf.read_back(), x0, x1, levels);
+    extent(zp::read_back(pf), x0, x1, levels);
     EXPECT_GE(x0, 100);
     EXPECT_LE(x1, 100 + 5 * 18);
     EXPECT_GT(levels, 3);  // anti-aliased edges
@@ -361,13 +362,13 @@ TEST_F(Offscreen, text_in_the_display_font) {
     pf.clear();
     state(zp::blend_mask, 1);
     pf.draw_text("HELLO", 100, 100);
-    extent(pf.read_back(), x0, x1, levels);
+    extent(zp::read_back(pf), x0, x1, levels);
     EXPECT_EQ(levels, 1);  // mask: every pixel drawn whole or not at all
     pf.clear();
     state(zp::blend_alpha, 1, 0, 2);
     pf.draw_text("HELLO", 100, 100);
     int sx0, sx1;
-    extent(pf.read_back(), sx0, sx1, levels);
+    extent(zp::read_back(pf), sx0, sx1, levels);
     EXPECT_GT(sx1 - sx0, (x1 - x0) * 3 / 2);
     EXPECT_GT(levels, plain_levels * 3 / 2);  // filtered: levels between the glyphs' own
 
@@ -379,7 +380,7 @@ TEST_F(Offscreen, text_in_the_display_font) {
 TEST(offscreen_test, read_back_keeps_the_picture_after_flip) {
     zp::Platform pf;
     zp::PlatformOptions o;
-    o.audio_device = false;
+    zp::without_audio_device(pf);
     ASSERT_TRUE(pf.init(o));
     ASSERT_TRUE(pf.open_graphics(zp::GraphicsMode::offscreen, 64, 48));
     EXPECT_EQ(pf.graphics_width(), 64);
@@ -387,7 +388,7 @@ TEST(offscreen_test, read_back_keeps_the_picture_after_flip) {
     pf.set_clear_color(1, 2, 3);
     pf.clear();
     pf.flip();
-    const zp::Picture pic = pf.read_back();
+    const zp::Picture pic = zp::read_back(pf);
     ASSERT_EQ(pic.w, 64);
     EXPECT_EQ(pic.at(63, 47), 0x010203u);
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/platform.hpp"
+#include "platform/test_hooks.hpp"
 
 namespace fs = std::filesystem;
 
@@ -57,8 +58,8 @@ struct Folder : ::testing::Test {
         fs::create_directory(dir / "Boards");
         std::ofstream(dir / "Boards" / "board5.dat") << "old board";
         zp::PlatformOptions o;
-        o.audio_device = false;
-        o.program_dir = dir.string();  // no trailing slash: the platform adds it
+        zp::without_audio_device(pf);
+        zp::set_program_dir(pf, dir.string());  // no trailing slash: the platform adds it
         ASSERT_TRUE(pf.init(o));
     }
     void TearDown() override {
@@ -73,7 +74,7 @@ struct Folder : ::testing::Test {
 };
 
 TEST_F(Folder, game_paths_resolve_in_the_program_folder) {
-    EXPECT_EQ(pf.program_dir(), dir.string() + "/");
+    EXPECT_EQ(zp::program_dir(pf), dir.string() + "/");
     EXPECT_EQ(pf.resolve("data\\process.ogg"), dir.string() + "/data/process.ogg");
     EXPECT_EQ(pf.resolve("/abs/x.ogg"), "/abs/x.ogg");
     EXPECT_TRUE(pf.is_regular_file("Boards\\board5.dat"));
@@ -160,10 +161,10 @@ TEST_F(Folder, a_link_in_place_of_the_file_is_written_through_or_refused) {
 TEST(program_dir_test, defaults_to_the_executables_folder) {
     zp::Platform pf;
     zp::PlatformOptions o;
-    o.audio_device = false;
+    zp::without_audio_device(pf);
     ASSERT_TRUE(pf.init(o));
-    EXPECT_EQ(fs::canonical(pf.program_dir()), fs::canonical(ZP_BINARY_DIR));
-    EXPECT_EQ(pf.program_dir().back(), '/');
+    EXPECT_EQ(fs::canonical(zp::program_dir(pf)), fs::canonical(ZP_BINARY_DIR));
+    EXPECT_EQ(zp::program_dir(pf).back(), '/');
 }
 
 }  // namespace

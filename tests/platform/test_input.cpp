@@ -4,6 +4,7 @@
 
 #include "platform/input_state.hpp"
 #include "platform/platform.hpp"
+#include "platform/test_hooks.hpp"
 
 namespace {
 
@@ -11,18 +12,18 @@ struct Input : ::testing::Test {
     zp::Platform pf;
     void SetUp() override {
         zp::PlatformOptions o;
-        o.audio_device = false;
-        o.real_clock = false;
+        zp::without_audio_device(pf);
+        zp::use_fake_clock(pf, 0);
         ASSERT_TRUE(pf.init(o));
         ASSERT_TRUE(pf.open_graphics(zp::GraphicsMode::offscreen, 640, 480));
     }
 };
 
 TEST_F(Input, a_query_returns_the_count_and_clears_it) {
-    pf.inject_key(zp::key_space);
-    pf.inject_key(zp::key_space);
-    pf.inject_mouse_button(zp::mouse_left);
-    pf.inject_joy_button(0);
+    zp::inject_key(pf, zp::key_space);
+    zp::inject_key(pf, zp::key_space);
+    zp::inject_mouse_button(pf, zp::mouse_left);
+    zp::inject_joy_button(pf, 0);
     EXPECT_EQ(pf.key_hits(zp::key_enter), 0);  // another key keeps its own count
     EXPECT_EQ(pf.key_hits(zp::key_space), 2);
     EXPECT_EQ(pf.key_hits(zp::key_space), 0);
@@ -46,9 +47,9 @@ TEST(input_state_test, key_repeats_are_not_hits) {
 }
 
 TEST_F(Input, flushing_keys_and_mouse_leaves_joystick_hits) {
-    pf.inject_key(zp::key_escape);
-    pf.inject_mouse_button(zp::mouse_right);
-    pf.inject_joy_button(1);
+    zp::inject_key(pf, zp::key_escape);
+    zp::inject_mouse_button(pf, zp::mouse_right);
+    zp::inject_joy_button(pf, 1);
     pf.flush_keys();
     pf.flush_mouse();
     EXPECT_EQ(pf.key_hits(zp::key_escape), 0);
@@ -68,7 +69,7 @@ TEST(input_state_test, flushes_forget_held_keys_and_buttons) {
 }
 
 TEST_F(Input, pointer_stays_inside_the_picture) {
-    pf.inject_mouse_move(-5, 900);
+    zp::inject_mouse_move(pf, -5, 900);
     EXPECT_EQ(pf.mouse_x(), 0);
     EXPECT_EQ(pf.mouse_y(), 479);
     pf.move_mouse(700, 10);
@@ -90,22 +91,22 @@ TEST(axis_test, full_deflection_reads_exactly_one) {
 }
 
 TEST_F(Input, a_virtual_stick_through_sdl) {
-    if (!pf.attach_virtual_joystick()) GTEST_SKIP() << "no virtual joystick in this SDL";
+    if (!zp::attach_virtual_joystick(pf)) GTEST_SKIP() << "no virtual joystick in this SDL";
     EXPECT_GE(pf.joystick_count(), 1);
-    pf.virtual_joystick_axis(0, 32767);
-    pf.virtual_joystick_axis(1, -32768);
+    zp::virtual_joystick_axis(pf, 0, 32767);
+    zp::virtual_joystick_axis(pf, 1, -32768);
     EXPECT_EQ(pf.joy_x(), 1.0f);
     EXPECT_EQ(pf.joy_y(), -1.0f);
-    pf.virtual_joystick_axis(0, 32439);
+    zp::virtual_joystick_axis(pf, 0, 32439);
     EXPECT_LT(pf.joy_x(), 1.0f);
-    pf.virtual_joystick_button(2, true);
+    zp::virtual_joystick_button(pf, 2, true);
     EXPECT_EQ(pf.joy_hits(2), 1);
-    pf.virtual_joystick_button(2, false);
+    zp::virtual_joystick_button(pf, 2, false);
     EXPECT_EQ(pf.joy_hits(2), 0);  // a release is no hit
 }
 
 TEST_F(Input, injected_stick_counts_as_a_joystick) {
-    pf.inject_joy_axes(-1.0f, 0.5f);
+    zp::inject_joy_axes(pf, -1.0f, 0.5f);
     EXPECT_GE(pf.joystick_count(), 1);
     EXPECT_EQ(pf.joy_x(), -1.0f);
     EXPECT_EQ(pf.joy_y(), 0.5f);
@@ -113,22 +114,22 @@ TEST_F(Input, injected_stick_counts_as_a_joystick) {
 
 TEST_F(Input, close_request_is_taken_like_a_hit) {
     EXPECT_FALSE(pf.close_requested());
-    pf.inject_close();
+    zp::inject_close(pf);
     EXPECT_TRUE(pf.close_requested());
     EXPECT_FALSE(pf.close_requested());
 }
 
 TEST_F(Input, losing_and_regaining_focus_suspend_and_flush) {
-    pf.inject_key(zp::key_space);
-    pf.inject_mouse_button(zp::mouse_left);
-    pf.inject_joy_button(0);
-    pf.inject_focus(false);
+    zp::inject_key(pf, zp::key_space);
+    zp::inject_mouse_button(pf, zp::mouse_left);
+    zp::inject_joy_button(pf, 0);
+    zp::inject_focus(pf, false);
     EXPECT_TRUE(pf.suspended());
     EXPECT_EQ(pf.key_hits(zp::key_space), 0);
     EXPECT_EQ(pf.mouse_hits(zp::mouse_left), 0);
-    pf.inject_key(zp::key_space);  // typed into another application
+    zp::inject_key(pf, zp::key_space);  // typed into another application
     pf.wait_event();               // offscreen: returns at once
-    pf.inject_focus(true);
+    zp::inject_focus(pf, true);
     EXPECT_FALSE(pf.suspended());
     EXPECT_EQ(pf.key_hits(zp::key_space), 0);
     EXPECT_EQ(pf.joy_hits(0), 1);

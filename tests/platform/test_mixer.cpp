@@ -8,6 +8,7 @@
 
 #include "platform/mixer.hpp"
 #include "platform/platform.hpp"
+#include "platform/test_hooks.hpp"
 
 namespace {
 
@@ -16,16 +17,16 @@ struct Mixer : ::testing::Test {
     zp::Sound tone;
     void SetUp() override {
         zp::PlatformOptions o;
-        o.audio_device = false;
-        o.real_clock = false;
-        o.program_dir = std::string(ZP_SOURCE_DIR) + "/tests/platform/fixtures";
+        zp::without_audio_device(pf);
+        zp::use_fake_clock(pf, 0);
+        zp::set_program_dir(pf, std::string(ZP_SOURCE_DIR) + "/tests/platform/fixtures");
         ASSERT_TRUE(pf.init(o));
         tone = pf.load_sound("tone.ogg");
         ASSERT_NE(tone, nullptr);
     }
     std::vector<float> pull(int frames) {
         std::vector<float> out(static_cast<size_t>(frames) * 2, 99.0f);
-        pf.mix(out.data(), frames);
+        zp::mix(pf, out.data(), frames);
         return out;
     }
     static bool silent(const std::vector<float>& v) {
@@ -53,7 +54,7 @@ TEST_F(Mixer, effects_decode_to_stereo_at_the_mix_rate) {
 }
 
 TEST_F(Mixer, mixing_without_a_device_pulls_the_sound) {
-    EXPECT_FALSE(pf.has_audio_device());
+    EXPECT_FALSE(zp::has_audio_device(pf));
     EXPECT_TRUE(silent(pull(256)));
     const zp::Channel ch = pf.play(tone, false);
     EXPECT_TRUE(pf.channel_playing(ch));
@@ -207,27 +208,27 @@ TEST_F(Mixer, a_tune_fades_in_and_out_without_a_click) {
         SCOPED_TRACE(static_cast<int>(a));
         zp::Platform fresh;
         zp::PlatformOptions o;
-        o.audio_device = false;
-        o.real_clock = false;
-        o.program_dir = std::string(ZP_SOURCE_DIR) + "/tests/platform/fixtures";
+        zp::without_audio_device(fresh);
+        zp::use_fake_clock(fresh, 0);
+        zp::set_program_dir(fresh, std::string(ZP_SOURCE_DIR) + "/tests/platform/fixtures");
         ASSERT_TRUE(fresh.init(o));
         std::vector<float> out(2, 0.0f);
         const zp::Channel ch = fresh.stream("loud.ogg", true, a != act::start);
         if (a == act::resume) {
-            fresh.mix(out.data(), 1);
+            zp::mix(fresh, out.data(), 1);
             EXPECT_EQ(out[0], 0.0f);  // paused from the start: silent
             fresh.channel_resume(ch);
         } else if (a != act::start) {
             fresh.channel_resume(ch);
             // Up to a crest of the cosine (every 200.45 frames), where a cut is loudest.
             std::vector<float> lead(2 * 2005);
-            fresh.mix(lead.data(), 2005);
+            zp::mix(fresh, lead.data(), 2005);
             out.assign(lead.end() - 2, lead.end());
             ASSERT_GT(std::fabs(out[0]), 0.7f);
             a == act::pause ? fresh.channel_pause(ch) : fresh.channel_stop(ch);
         }
         std::vector<float> next(2 * 2 * zp::Mixer::fade_frames);
-        fresh.mix(next.data(), 2 * zp::Mixer::fade_frames);
+        zp::mix(fresh, next.data(), 2 * zp::Mixer::fade_frames);
         EXPECT_LE(largest_step(next, out[0], out[1]), bound);
         const float last = std::fabs(next[next.size() - 1]);
         if (a == act::pause || a == act::stop)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "platform/scripted.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/tiles.hpp"
@@ -82,7 +83,7 @@ protected:
 
     // The sheet frame whose colour lies at (x, y): 0 for black, -1 for any
     // colour that is no frame's.
-    int frame_at(int x, int y) const { return test::frame_of_rgb(pf.read_back().at(x, y)); }
+    int frame_at(int x, int y) const { return test::frame_of_rgb(read_back(pf).at(x, y)); }
 
     // The cells' pass of one frame, on a cleared picture.
     void cells_frame() {

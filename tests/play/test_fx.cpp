@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/test_hooks.hpp"
 #include "play/turn.hpp"
 #include "test_board_fixture.hpp"
 
@@ -45,11 +46,11 @@ TEST_F(fx_test, trails_live_51_51_and_41_updates_by_kind) {
         // It fades: its centre is dimmer at the 21st drawing than at the first.
         pf.clear();
         strail_tag::update_all(g);
-        const uint32_t first = pf.read_back().at(200, 200);
+        const uint32_t first = read_back(pf).at(200, 200);
         for (int k = 0; k < 19; ++k) strail_tag::update_all(g);
         pf.clear();
         strail_tag::update_all(g);
-        const uint32_t later = pf.read_back().at(200, 200);
+        const uint32_t later = read_back(pf).at(200, 200);
         EXPECT_NE(first, 0u);
         for (int shift : {16, 8, 0}) EXPECT_LE((later >> shift) & 0xFF, (first >> shift) & 0xFF) << shift;
         EXPECT_NE(later, first);
@@ -66,9 +67,9 @@ TEST_F(fx_test, a_smoke_puff_grows_and_turns_as_it_fades) {
     EXPECT_NEAR(t[0].sc, 1.4f, 1e-4f);
     EXPECT_EQ(t[0].rot, 10 + 5 * 50);
     // Whatever it drew with, the next drawing finds the plain state.
-    EXPECT_EQ(pf.blend(), blend_mask);
-    EXPECT_EQ(pf.alpha(), 1.0f);
-    EXPECT_EQ(pf.rotation(), 0.0f);
+    EXPECT_EQ(blend(pf), blend_mask);
+    EXPECT_EQ(alpha(pf), 1.0f);
+    EXPECT_EQ(rotation(pf), 0.0f);
     EXPECT_EQ(pf.scale_x(), 1.0f);
 }
 
@@ -107,7 +108,7 @@ TEST_F(fx_test, particles_draw_in_the_colour_of_their_code) {
     }
     pf.clear();
     partcl_tag::update_all(g);
-    const Picture pic = pf.read_back();
+    const Picture pic = read_back(pf);
     const uint32_t blue_spark = pic.at(200, 240), red_spark = pic.at(300, 240);
     EXPECT_GT((red_spark >> 16) & 0xFF, 2 * ((blue_spark >> 16) & 0xFF));
     EXPECT_GT(blue_spark & 0xFF, 2 * (red_spark & 0xFF));
@@ -180,7 +181,7 @@ TEST_F(fx_test, an_explosions_fire_shows_under_its_ring) {
         pf.clear();
         explod_tag::update_all(g);
         if (u != 40 && u != 79 && u != 80) continue;
-        const Picture pic = pf.read_back();
+        const Picture pic = read_back(pf);
         EXPECT_NE(pic.at(400, 240), 0u) << "update " << u;
         EXPECT_EQ(pic.at(200, 240) != pic.at(400, 240), u < 80) << "update " << u;
     }
@@ -226,7 +227,7 @@ TEST_F(fx_test, effects_draw_explosions_bolts_trails_shots_then_particles) {
 
     pf.clear();
     run_game(g);
-    const Picture pic = pf.read_back();
+    const Picture pic = read_back(pf);
     EXPECT_EQ(pic.at(150, 132), frame_rgb(frame_laser));
     EXPECT_NE(pic.at(283, 150), frame_rgb(frame_laser));
     EXPECT_NE(pic.at(283, 150), 0u);

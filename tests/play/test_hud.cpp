@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/hud.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
@@ -55,13 +56,13 @@ protected:
         g.pf.set_clear_color(0, 0, 0);
         g.pf.clear();
         draw_hud(g);
-        pic = g.pf.read_back();
+        pic = read_back(g.pf);
     }
 
     // Every visible pixel of the frame stands on the picture with its
     // top-left corner at (x, y), but those under `skip`.
     bool shows(ImageId img, int frame, int x, int y, const std::vector<box>& skip = {}) const {
-        const Picture f = g.pf.frame_pixels(img, frame);
+        const Picture f = frame_pixels(g.pf, img, frame);
         int seen = 0;
         for (int fy = 0; fy < f.h; ++fy) {
             for (int fx = 0; fx < f.w; ++fx) {
@@ -78,8 +79,8 @@ protected:
     }
     // Every visible pixel of frame a is a pixel of frame b too.
     bool within(ImageId img, int a, int b) const {
-        const Picture fa = g.pf.frame_pixels(img, a);
-        const Picture fb = g.pf.frame_pixels(img, b);
+        const Picture fa = frame_pixels(g.pf, img, a);
+        const Picture fb = frame_pixels(g.pf, img, b);
         for (int y = 0; y < fa.h; ++y) {
             for (int x = 0; x < fa.w; ++x) {
                 if (fa.at(x, y) != 0 && fa.at(x, y) != fb.at(x, y)) return false;

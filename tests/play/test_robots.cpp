@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "platform/scripted.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
@@ -370,7 +371,7 @@ protected:
     Picture drawn(int i) {
         pf.clear();
         g.players[i].update(g, 0);
-        return pf.read_back();
+        return read_back(pf);
     }
 };
 
@@ -464,7 +465,7 @@ TEST_F(DrawnRobotTest, FallingRobotShrinks) {
         run_frames(1);
         done = k.frames;
         ASSERT_EQ(p.run_status, run_falling);
-        const Picture pic = pf.read_back();
+        const Picture pic = read_back(pf);
         const int x = cell_x(4), y = cell_y(4);
         const uint32_t body = body_rgb(p.frame + p.fr_ctr);
         if (k.inside_dx >= 0) {
@@ -629,8 +630,8 @@ TEST_F(RobotsTest, OnlyAFullyDeflectedStickMovesThePointer) {
         {0.0f, 0.0f, 0, 0},  {1.0f, 0.5f, 4, 0},   {-0.5f, -1.0f, 0, -4}};
     for (const stick_case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.jx << "," << k.jy);
-        pf.inject_mouse_move(300, 200);
-        pf.inject_joy_axes(k.jx, k.jy);
+        inject_mouse_move(pf, 300, 200);
+        inject_joy_axes(pf, k.jx, k.jy);
         player_tag::get_gpinputs(g);
         EXPECT_EQ(pf.mouse_x(), 300 + k.dx);
         EXPECT_EQ(pf.mouse_y(), 200 + k.dy);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/game.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
@@ -30,7 +31,7 @@ const solid solids[] = {{tile_wall, 0},        {tile_floor, tile_crate}, {tile_l
 
 TEST_F(RealSheetRules, SheetIsTheGamesOwn) {
     ASSERT_EQ(pf.frame_count(g.sheet), sheet_frames);
-    EXPECT_FALSE(pf.frame_pixels(g.sheet, frame_robot_green).empty());
+    EXPECT_FALSE(frame_pixels(pf, g.sheet, frame_robot_green).empty());
 }
 
 TEST_F(RealSheetRules, RobotOnACentreTouchesNothingAroundIt) {

@@ -20,6 +20,7 @@
 
 #include "core/game.hpp"
 #include "platform/platform.hpp"
+#include "platform/scripted.hpp"
 #include "play/tiles.hpp"
 #include "random_player.hpp"
 #include "shell/startup.hpp"
@@ -174,14 +175,14 @@ public:
         frame_ = next_++;
         running_ = true;
         player_.play(static_cast<int>(frame_));
-        if (frame_ == st_.frames - 1) g_.pf.inject_close();
+        if (frame_ == st_.frames - 1) zp::inject_close(g_.pf);
         if (traced() && record_) *record_ << frame_ << " dump\n";
     }
 
     void frame_end() {
         if (!running_) return;
         running_ = false;
-        g_.pf.mix(audio_.data(), samples_per_frame);
+        zp::mix(g_.pf, audio_.data(), samples_per_frame);
         watch_lists();
         watch_screens();
         if (frame_ % 100 == 0) live_peak_kb_ = std::max(live_peak_kb_, live_heap_kb());
@@ -207,7 +208,7 @@ private:
         failed_ = true;
         std::fprintf(stderr, "robust_long_run: frame %ld (%s): %s\n", frame_, screen_name(g_.game_state),
                      why.c_str());
-        g_.pf.inject_close();
+        zp::inject_close(g_.pf);
     }
 
     void watch_lists() {
@@ -314,10 +315,9 @@ int main(int argc, char** argv) {
     zp::Platform pf;
     zp::PlatformOptions opt;
     opt.mode = zp::GraphicsMode::offscreen;
-    opt.audio_device = false;
-    opt.real_clock = false;
-    opt.fake_clock_ms = static_cast<uint32_t>(st.seed);  // start-up seeds the game's chance from it
-    opt.program_dir = root;
+    zp::without_audio_device(pf);
+    zp::use_fake_clock(pf, static_cast<uint32_t>(st.seed));  // start-up seeds the game's chance from it
+    zp::set_program_dir(pf, root);
     if (!zp::init_platform(pf, opt)) return 1;
 
     Game g(pf);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/scripted.hpp"
 #include "play/tiles.hpp"
 
 namespace zp::robust {
@@ -60,20 +61,20 @@ random_player::random_player(Game& g, uint64_t seed, std::ostream* record)
 // ---- input, injected and written down
 
 void random_player::key(int code) {
-    g_.pf.inject_key(code);
+    inject_key(g_.pf, code);
     if (!record_) return;
     const char* name = code == key_escape ? "esc" : code == key_space ? "space" : "enter";
     *record_ << frame_ << " key " << name << '\n';
 }
 
 void random_player::move(int x, int y) {
-    g_.pf.inject_mouse_move(x, y);
+    inject_mouse_move(g_.pf, x, y);
     if (record_) *record_ << frame_ << " move " << x << ' ' << y << '\n';
 }
 
 void random_player::click(int button, int x, int y) {
-    g_.pf.inject_mouse_move(x, y);
-    g_.pf.inject_mouse_button(button);
+    inject_mouse_move(g_.pf, x, y);
+    inject_mouse_button(g_.pf, button);
     if (record_) {
         *record_ << frame_ << " click " << (button == mouse_left ? "left" : "right") << ' ' << x
                  << ' ' << y << '\n';
@@ -83,18 +84,18 @@ void random_player::click(int button, int x, int y) {
 void random_player::stick(int x, int y) {
     stick_x_ = x;
     stick_y_ = y;
-    g_.pf.inject_joy_axes(static_cast<float>(x), static_cast<float>(y));
+    inject_joy_axes(g_.pf, static_cast<float>(x), static_cast<float>(y));
     if (record_) *record_ << frame_ << " joy axes " << x << ' ' << y << '\n';
 }
 
 void random_player::joy_button(int b) {
-    g_.pf.inject_joy_button(b);
+    inject_joy_button(g_.pf, b);
     if (record_) *record_ << frame_ << " joy button " << b << '\n';
 }
 
 void random_player::lose_and_regain_focus() {
-    g_.pf.inject_focus(false);
-    g_.pf.inject_focus(true);
+    inject_focus(g_.pf, false);
+    inject_focus(g_.pf, true);
     if (record_) *record_ << frame_ << " focus lost\n" << frame_ << " focus gained\n";
 }
 

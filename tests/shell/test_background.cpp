@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/board.hpp"
 #include "play/tiles.hpp"
 #include "shell/background.hpp"
@@ -24,7 +25,7 @@ protected:
     Picture frame_in(int state) {
         g.game_state = state;
         draw_background(g);
-        return pf.read_back();
+        return read_back(pf);
     }
 
     test::TestGame tg;
@@ -118,7 +119,7 @@ TEST_F(background_test, the_lines_run_along_the_board_bottom) {
             pf.set_color(c.r, c.g, c.b);
             g.qldraw.sip(blend_alpha, 1.0f, 0.0f, 1.0f, 1.0f);
             pf.draw_text(line, static_cast<float>(x), 443);
-            const Picture want = pf.read_back();
+            const Picture want = read_back(pf);
             const Picture under = frame_in(c.state);
             scroll = x;
             const Picture got = frame_in(c.state);
@@ -178,10 +179,10 @@ TEST_F(background_test, the_frame_is_drawn_upright_after_a_turned_rotator) {
     last.tile2 = tile_rotator_right;
     last.rotator_rot = 45;
     const Picture after_rotator = frame_in(state_game);
-    EXPECT_EQ(pf.rotation(), 0.0f);
+    EXPECT_EQ(rotation(pf), 0.0f);
     EXPECT_EQ(pf.scale_x(), 1.0f);
     EXPECT_EQ(pf.scale_y(), 1.0f);
-    EXPECT_EQ(pf.blend(), blend_mask);
+    EXPECT_EQ(blend(pf), blend_mask);
     // Outside the board the two pictures are the same frame picture.
     for (int y = 0; y < 480; y += 7) {
         for (int x = 0; x < 640; x += 7) {

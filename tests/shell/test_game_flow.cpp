@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/game.hpp"
+#include "platform/scripted.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
 #include "support/session.hpp"
@@ -82,7 +83,7 @@ enum source { left_click, button_0, enter, escape, space };
 
 void press(session& s, source src) {
     switch (src) {
-        case left_click: s.tg->pf().inject_mouse_button(mouse_left); break;
+        case left_click: inject_mouse_button(s.tg->pf(), mouse_left); break;
         case button_0: s.tg->joy_button(0); break;
         case enter: s.tg->press(key_enter); break;
         case escape: s.tg->press(key_escape); break;

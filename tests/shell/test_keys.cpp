@@ -6,6 +6,7 @@
 
 #include "core/game.hpp"
 #include "core/sound.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/board.hpp"
 #include "play/hud.hpp"
 #include "play/tiles.hpp"
@@ -247,12 +248,12 @@ TEST_F(keys_test, suspension_pauses_the_music_and_holds_a_close_for_the_next_fra
     const Channel tune = g.music_channel;
     ASSERT_TRUE(g.pf.channel_playing(tune));
     bool saw_paused = false;
-    tg->pf().inject_while_waiting([&] {
+    inject_while_waiting(tg->pf(), [&] {
         saw_paused = !g.pf.channel_playing(tune);
-        tg->pf().inject_close();
-        tg->pf().inject_focus(true);
+        inject_close(tg->pf());
+        inject_focus(tg->pf(), true);
     });
-    tg->pf().inject_focus(false);
+    inject_focus(tg->pf(), false);
     tg->step();
     EXPECT_TRUE(saw_paused);
     EXPECT_TRUE(same(g.music_channel, tune));
@@ -271,10 +272,10 @@ TEST_F(keys_test, suspension_in_the_editor_leaves_the_stopped_music_alone) {
     g.editor_mode = edit_file;
     // Two waits bring nothing that ends the suspension; the third brings the focus.
     int waits = 0;
-    tg->pf().inject_while_waiting([&] {
-        if (++waits == 3) tg->pf().inject_focus(true);
+    inject_while_waiting(tg->pf(), [&] {
+        if (++waits == 3) inject_focus(tg->pf(), true);
     });
-    tg->pf().inject_focus(false);
+    inject_focus(tg->pf(), false);
     tg->step();
     EXPECT_EQ(waits, 3);
     EXPECT_FALSE(g.pf.channel_playing(tune));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/game.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
 #include "shell/logo.hpp"
 #include "support/test_game.hpp"
@@ -53,8 +54,8 @@ TEST(logo_test, untouched_it_holds_226_frames_and_fades_in_249_more) {
     EXPECT_LE(level(c[475]), level(c[474]));
     // The title tune plays on; the drawing state is left for the menus.
     EXPECT_TRUE(g.pf.channel_playing(g.music_channel));
-    EXPECT_EQ(g.pf.blend(), blend_mask);
-    EXPECT_EQ(g.pf.alpha(), 1.0f);
+    EXPECT_EQ(blend(g.pf), blend_mask);
+    EXPECT_EQ(alpha(g.pf), 1.0f);
     EXPECT_EQ(g.quit_requested, 0);
 }
 
@@ -91,7 +92,7 @@ TEST(logo_test, skip_inputs_and_the_close_request) {
         {"Escape before the first frame", 0, [](test::TestGame& t) { t.press(key_escape); }, 1, 0},
         {"Escape", 40, [](test::TestGame& t) { t.press(key_escape); }, 40, 0},
         {"Space", 40, [](test::TestGame& t) { t.press(key_space); }, 40, 0},
-        {"left click", 40, [](test::TestGame& t) { t.pf().inject_mouse_button(mouse_left); }, 40, 0},
+        {"left click", 40, [](test::TestGame& t) { inject_mouse_button(t.pf(), mouse_left); }, 40, 0},
         {"joystick button 0", 40, [](test::TestGame& t) { t.joy_button(0); }, 40, 0},
         {"close while fading", 300, [](test::TestGame& t) { t.close(); }, 300, 1},
         {"Enter does not skip", 40, [](test::TestGame& t) { t.press(key_enter); }, 475, 0},
@@ -117,7 +118,7 @@ TEST(logo_test, escape_with_joystick_button_0_leaves_the_joystick_hit_pending) {
     r.tg->joy_button(0);
     r.tg->joy_button(1);
     r.tg->press(key_enter);
-    r.tg->pf().inject_mouse_button(mouse_right);
+    inject_mouse_button(r.tg->pf(), mouse_right);
     r.run();
     EXPECT_EQ(r.passes, 1);
     EXPECT_EQ(g.pf.joy_hits(0), 1);

@@ -9,6 +9,7 @@
 
 #include "core/game.hpp"
 #include "platform/mixer.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
 #include "shell/embedded_files.hpp"
 #include "shell/media.hpp"
@@ -73,7 +74,7 @@ TEST_F(media_test, sheet_frames_are_placed_by_their_centre_the_others_by_their_c
     g.pf.clear();
     g.pf.draw_image(g.sheet, 100, 100, 0);
     g.pf.draw_image(g.card_image, 300, 300, 0);
-    const Picture p = g.pf.read_back();
+    const Picture p = read_back(g.pf);
     EXPECT_EQ(source_of(p.at(100 - 23, 100 - 23)), std::make_pair(1, 1));
     EXPECT_EQ(p.at(100 - 24, 100 - 23), 0u);
     EXPECT_EQ(source_of(p.at(300, 300)), std::make_pair(1, 1));
@@ -82,14 +83,14 @@ TEST_F(media_test, sheet_frames_are_placed_by_their_centre_the_others_by_their_c
 
 TEST_F(media_test, sheet_one_is_cut_on_its_grid) {
     cut_sheet1(g, coordinate_sheet());
-    const Picture last = g.pf.frame_pixels(g.sheet, 110);
+    const Picture last = frame_pixels(g.pf, g.sheet, 110);
     EXPECT_EQ(source_of(last.at(0, 0)), std::make_pair(283, 377));
     EXPECT_EQ(source_of(last.at(45, 45)), std::make_pair(328, 422));
 
     // Every pixel is cut at most once, and the grid lines belong to no frame.
     std::vector<int> cut(640 * 480, 0);
     for (int f = 0; f < sheet_frames; ++f) {
-        const Picture fr = g.pf.frame_pixels(g.sheet, f);
+        const Picture fr = frame_pixels(g.pf, g.sheet, f);
         ASSERT_EQ(fr.w, 46);
         for (uint32_t px : fr.px) {
             const auto at = source_of(px);
@@ -125,8 +126,8 @@ TEST_F(media_test, sheet_two_is_cut_on_its_grids) {
     };
     for (const auto& gr : grids) {
         SCOPED_TRACE(gr.name);
-        const Picture first = g.pf.frame_pixels(gr.img, 0);
-        const Picture last = g.pf.frame_pixels(gr.img, gr.last);
+        const Picture first = frame_pixels(g.pf, gr.img, 0);
+        const Picture last = frame_pixels(g.pf, gr.img, gr.last);
         EXPECT_EQ(source_of(first.at(0, 0)), gr.first_at);
         EXPECT_EQ(source_of(last.at(0, 0)), gr.last_at);
         // The whole frame, not just its corner, comes from that rectangle.
@@ -135,8 +136,8 @@ TEST_F(media_test, sheet_two_is_cut_on_its_grids) {
         EXPECT_EQ(end.second, gr.last_at.second + last.h - 1);
     }
     // Panel rows: the second row of a grid starts where its pitch says.
-    EXPECT_EQ(source_of(g.pf.frame_pixels(g.top_panel_image, 3).at(0, 0)), std::make_pair(393, 54));
-    EXPECT_EQ(source_of(g.pf.frame_pixels(g.bottom_panel_image, 6).at(0, 0)), std::make_pair(1, 75));
+    EXPECT_EQ(source_of(frame_pixels(g.pf, g.top_panel_image, 3).at(0, 0)), std::make_pair(393, 54));
+    EXPECT_EQ(source_of(frame_pixels(g.pf, g.bottom_panel_image, 6).at(0, 0)), std::make_pair(1, 75));
 }
 
 // A grey box in frame 3 with a pure black hole and a near-black dot in it.
@@ -178,7 +179,7 @@ TEST_F(transparency_test, only_pure_black_is_transparent_for_drawing) {
     g.pf.fill_rect(0, 0, 640, 480);
     g.pf.set_color(255, 255, 255);
     g.pf.draw_image(g.sheet, 100, 100, 3);
-    const Picture p = g.pf.read_back();
+    const Picture p = read_back(g.pf);
     EXPECT_EQ(p.at(77 + 20, 77 + 20), 0x0000C8u) << "the hole shows what lies under it";
     EXPECT_EQ(p.at(77 + 22, 77 + 20), 0x010101u);
     EXPECT_EQ(p.at(77 + 4, 77 + 4), 0x808080u);
@@ -190,15 +191,15 @@ TEST(load_media, loads_the_embedded_media_and_the_effects) {
     Game& g = tg.game();
     g.pf.set_blend(blend_additive);
     ASSERT_TRUE(load_media(g));
-    EXPECT_EQ(g.pf.blend(), blend_mask);
+    EXPECT_EQ(blend(g.pf), blend_mask);
     EXPECT_GT(g.pf.text_width("start game"), 0) << "the font is current";
 
     // The title is placed by its centre.
-    const Picture title = g.pf.frame_pixels(g.title_image, 0);
+    const Picture title = frame_pixels(g.pf, g.title_image, 0);
     ASSERT_FALSE(title.empty());
     g.pf.clear();
     g.pf.draw_image(g.title_image, 320, 240, 0);
-    const Picture p = g.pf.read_back();
+    const Picture p = read_back(g.pf);
     const int x0 = 320 - title.w / 2, y0 = 240 - title.h / 2;
     int same = 0;
     for (int y = 0; y < title.h; ++y) {
@@ -234,9 +235,9 @@ class broken_build : public ::testing::TestWithParam<const char*> {};
 TEST_P(broken_build, is_refused_with_a_message_naming_the_file) {
     Platform pf;
     PlatformOptions o;
-    o.audio_device = false;
-    o.real_clock = false;
-    o.program_dir = ZP_SOURCE_DIR;
+    without_audio_device(pf);
+    use_fake_clock(pf, 0);
+    set_program_dir(pf, ZP_SOURCE_DIR);
     ASSERT_TRUE(pf.init(o));
     for (const EmbeddedFile& f : embedded_files()) {
         if (std::string(f.key) != GetParam()) pf.register_embedded(f.key, {f.data, f.size});

@@ -11,6 +11,7 @@
 
 #include "core/game.hpp"
 #include "core/sound.hpp"
+#include "platform/scripted.hpp"
 #include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/tiles.hpp"
@@ -54,7 +55,7 @@ protected:
         std::vector<float> buf(2 * 735);
         float peak = 0.0f;
         for (int f = 0; f < frames; ++f) {
-            g.pf.mix(buf.data(), 735);
+            mix(g.pf, buf.data(), 735);
             for (float v : buf) peak = std::max(peak, std::fabs(v));
         }
         return peak;
@@ -67,7 +68,7 @@ TEST_F(menus_test, click_outside_the_items_discards_pending_hits) {
     for (int y : {148, 100, 428, 470}) {
         SCOPED_TRACE(y);
         tg->press(key_escape);
-        tg->pf().inject_mouse_button(mouse_right);
+        inject_mouse_button(tg->pf(), mouse_right);
         EXPECT_EQ(click(y), sounds{});
         EXPECT_EQ(g.game_state, state_menu);
         EXPECT_EQ(g.quit_requested, 0);

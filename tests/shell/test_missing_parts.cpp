@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "platform/test_hooks.hpp"
 #include "play/tiles.hpp"
 #include "shell/startup.hpp"
 #include "support/test_game.hpp"
@@ -56,17 +57,17 @@ struct driver {
     void pass(int n = 1) {
         for (int i = 0; i < n; ++i) {
             run_frame(g);
-            g.pf.mix(sound.data(), 735);  // a frame's worth; no-op with a device
+            mix(g.pf, sound.data(), 735);  // a frame's worth; no-op with a device
             for (float s : sound) loudest = std::max(loudest, std::fabs(s));
         }
     }
     void click(int x, int y, int button = mouse_left) {
-        g.pf.inject_mouse_move(x, y);
-        g.pf.inject_mouse_button(button);
+        inject_mouse_move(g.pf, x, y);
+        inject_mouse_button(g.pf, button);
         pass();
     }
     void press(int key) {
-        g.pf.inject_key(key);
+        inject_key(g.pf, key);
         pass();
     }
     template <class F>
@@ -105,7 +106,7 @@ struct driver {
         click(menu_x, menu_row(1));
         click(bar_start_x, bar_y);
         if (g.game_state != state_editor || g.editor_mode != edit_plot) return false;
-        g.pf.inject_mouse_move(113 + 46 * (cell % 10), 33 + 46 * (cell / 10));
+        inject_mouse_move(g.pf, 113 + 46 * (cell % 10), 33 + 46 * (cell / 10));
         press(key_space);
         return g.board_cells[cell].tile1 == tile_void;
     }
@@ -230,13 +231,12 @@ TEST_P(audio_devices, the_game_runs_with_or_without_one) {
         Platform pf;
         PlatformOptions o;
         o.mode = GraphicsMode::offscreen;
-        o.audio_device = true;
-        o.real_clock = false;
-        o.program_dir = ZP_SOURCE_DIR;
+        use_fake_clock(pf, 0);
+        set_program_dir(pf, ZP_SOURCE_DIR);
         ASSERT_TRUE(init_platform(pf, o));
-        EXPECT_EQ(pf.has_audio_device(), GetParam().device);
+        EXPECT_EQ(has_audio_device(pf), GetParam().device);
         Game g(pf);
-        pf.inject_key(key_escape);
+        inject_key(pf, key_escape);
         ASSERT_TRUE(start_game(g, GraphicsMode::offscreen));
         driver d{g};
         ASSERT_TRUE(d.play_a_turn());
@@ -265,9 +265,9 @@ TEST(missing_parts, without_a_joystick_and_after_one_is_pulled_out_while_held) {
     d.pass(5);
     EXPECT_EQ(pf.mouse_x(), 310);  // nothing drifts the pointer
 
-    if (!pf.attach_virtual_joystick()) GTEST_SKIP() << "SDL offers no virtual joystick here";
+    if (!attach_virtual_joystick(pf)) GTEST_SKIP() << "SDL offers no virtual joystick here";
     ASSERT_EQ(pf.joystick_count(), 1);
-    pf.virtual_joystick_axis(0, -32768);  // held full left
+    virtual_joystick_axis(pf, 0, -32768);  // held full left
     d.pass(10);
     EXPECT_EQ(pf.mouse_x(), 310 - 40);
 
@@ -275,11 +275,11 @@ TEST(missing_parts, without_a_joystick_and_after_one_is_pulled_out_while_held) {
     d.click(menu_x, menu_row(0));
     d.click(bar_start_x, bar_y);
     ASSERT_TRUE(d.pass_until([&] { return d.g.play_phase == phase_program; }, 10));
-    pf.virtual_joystick_axis(0, 32767);
-    pf.virtual_joystick_axis(1, 32767);
+    virtual_joystick_axis(pf, 0, 32767);
+    virtual_joystick_axis(pf, 1, 32767);
     d.pass(5);
     const int x = pf.mouse_x(), y = pf.mouse_y();
-    pf.detach_virtual_joystick();
+    detach_virtual_joystick(pf);
     EXPECT_EQ(pf.joystick_count(), 0);
     EXPECT_EQ(pf.joy_x(), 0.0f);
     EXPECT_EQ(pf.joy_y(), 0.0f);
@@ -291,8 +291,8 @@ TEST(missing_parts, without_a_joystick_and_after_one_is_pulled_out_while_held) {
     d.click(40, 28);
     d.click(40, 400);
     EXPECT_EQ(d.g.play_phase, phase_execute);
-    ASSERT_TRUE(pf.attach_virtual_joystick());
-    pf.virtual_joystick_axis(1, -32768);
+    ASSERT_TRUE(attach_virtual_joystick(pf));
+    virtual_joystick_axis(pf, 1, -32768);
     const int y_again = pf.mouse_y();
     d.pass(3);
     EXPECT_EQ(pf.mouse_y(), y_again - 12);

@@ -89,7 +89,7 @@ TEST(startup, the_idle_lights_are_the_same_in_every_run) {
 TEST(startup, the_window_answer_is_kept) {
     for (const bool ok : {true, false}) {
         test::TestGame tg{test::media::none};
-        tg.pf().inject_answer(ok);
+        inject_answer(tg.pf(), ok);
         tg.press(key_escape);
         ASSERT_TRUE(tg.start());
         EXPECT_EQ(tg.game().windowed, ok ? 1 : 0);
@@ -150,8 +150,8 @@ TEST(startup, escape_in_the_main_menu_ends_the_loop_after_that_pass) {
 TEST(startup, a_broken_build_exits_with_status_one_and_a_message) {
     Platform pf;
     PlatformOptions o;
-    o.audio_device = false;
-    o.real_clock = false;
+    without_audio_device(pf);
+    use_fake_clock(pf, 0);
     ASSERT_TRUE(pf.init(o));  // nothing registered
     Game g(pf);
     ::testing::internal::CaptureStderr();
@@ -167,8 +167,8 @@ TEST(startup, graphics_that_cannot_be_opened_exit_with_status_one_and_a_message)
     Platform pf;
     PlatformOptions o;
     o.mode = GraphicsMode::window;
-    o.audio_device = false;
-    o.real_clock = false;
+    without_audio_device(pf);
+    use_fake_clock(pf, 0);
     ::testing::internal::CaptureStderr();
     const int status = game_main(pf, o);
     const std::string err = ::testing::internal::GetCapturedStderr();

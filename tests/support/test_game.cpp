@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/scripted.hpp"
 #include "shell/media.hpp"
 #include "shell/startup.hpp"
 
@@ -15,10 +16,9 @@ namespace fs = std::filesystem;
 TestPlatform::TestPlatform(uint32_t clock_ms, const std::string& program_dir) {
     PlatformOptions o;
     o.mode = GraphicsMode::offscreen;
-    o.audio_device = false;
-    o.real_clock = false;
-    o.fake_clock_ms = clock_ms;
-    o.program_dir = program_dir;
+    without_audio_device(pf_);
+    use_fake_clock(pf_, clock_ms);
+    set_program_dir(pf_, program_dir);
     if (!init_platform(pf_, o)) throw std::runtime_error("offscreen platform: " + pf_.error());
 }
 
@@ -38,19 +38,19 @@ TestGame::TestGame(const Options& opt) : tp_(opt.clock_ms, opt.program_dir), gam
 bool TestGame::start() { return start_game(game_, GraphicsMode::offscreen); }
 
 void TestGame::press(int key, int times) {
-    for (int i = 0; i < times; ++i) pf().inject_key(key);
+    for (int i = 0; i < times; ++i) inject_key(pf(), key);
 }
 
-void TestGame::move(int x, int y) { pf().inject_mouse_move(x, y); }
+void TestGame::move(int x, int y) { inject_mouse_move(pf(), x, y); }
 
 void TestGame::click(int button, int x, int y) {
     move(x, y);
-    pf().inject_mouse_button(button);
+    inject_mouse_button(pf(), button);
 }
 
-void TestGame::joy_axes(float x, float y) { pf().inject_joy_axes(x, y); }
-void TestGame::joy_button(int button) { pf().inject_joy_button(button); }
-void TestGame::close() { pf().inject_close(); }
+void TestGame::joy_axes(float x, float y) { inject_joy_axes(pf(), x, y); }
+void TestGame::joy_button(int button) { inject_joy_button(pf(), button); }
+void TestGame::close() { inject_close(pf()); }
 
 void TestGame::step(int passes) {
     for (int i = 0; i < passes; ++i) run_frame(game_);
@@ -63,7 +63,7 @@ std::unique_ptr<TestGame> make_headless(const Options& opt) {
 bool shows(Platform& pf, const Picture& pic, const std::function<void()>& draw) {
     pf.clear();
     draw();
-    const Picture alone = pf.read_back();
+    const Picture alone = read_back(pf);
     int drawn = 0;
     for (int y = 0; y < alone.h; ++y) {
         for (int x = 0; x < alone.w; ++x) {

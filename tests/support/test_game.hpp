@@ -12,6 +12,7 @@
 
 #include "core/game.hpp"
 #include "platform/platform.hpp"
+#include "platform/scripted.hpp"
 
 namespace zp::test {
 
@@ -67,7 +68,7 @@ public:
     // A left click at (x, y), then one pass; the effects that pass started.
     std::vector<const PcmSound*> click_heard(int x, int y);
     // The picture as last drawn.
-    Picture picture() const { return tp_.pf().read_back(); }
+    Picture picture() const { return read_back(tp_.pf()); }
 
 private:
     TestPlatform tp_;
