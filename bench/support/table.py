@@ -80,7 +80,8 @@ def window_table(results):
     lines = [
         "The shipped path: the real `zantiple` in a 640x480 window under Xvfb, SDL's software renderer, "
         "timed inside (`--bench-frames`); testsprite2 in a window of the same size on the same server.",
-        "A frame is the frame's work and then the flip (upload, copy, present) with its deadline already "
+        "A frame is the frame's work and then the flip (what changed from the frame before copied into the "
+        "window's framebuffer and sent) with its deadline already "
         f"past, {{unpaced}} passes; late and gaps are from {{paced}} passes paced as the game paces them "
         f"(late: shown over {LATE_MS:.1f} ms after the frame before).",
         "",
@@ -97,7 +98,7 @@ def window_table(results):
         f = window_figures(data)
         counts = {"paced": f["shown"], "unpaced": len(data["unpaced"])}
         what = (f"{label}: {data['board'].replace(':', ' board ')} ({data['cannons']} cannons), "
-                f"busiest pass of its laser step ({data['bolts']} bolts)")
+                f"busiest pass of its laser step ({data['bolts']} bolts) and the pass before it, by turns")
         r = ref.get(name) or {}
         ref_ms = 1000.0 / r["fps"] if r.get("fps") else None
         ratio = f["frame_mean"] / ref_ms if ref_ms else None

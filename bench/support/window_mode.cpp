@@ -4,11 +4,12 @@
 //       plays a "2-versus" game on that board (a scripted player marks the
 //       first six free cards of each hand and runs them) up to the second
 //       turn's hazard cycle, the first with lasers; keeps the busiest pass of
-//       its laser step; then runs that same pass again and again: N passes
-//       paced as the game paces them (the flip waits for the frame's
-//       deadline), then N / 3 with the deadline already past before each, so
-//       the flip is only its own work (upload, copy, present); FILE.png gets
-//       the pass's picture.
+//       its laser step; then runs that same pass and the one before it again
+//       and again, by turns: N passes paced as the game paces them (the flip
+//       waits for the frame's deadline), then N / 3 with the deadline already
+//       past before each, so the flip is only its own work (what changed
+//       copied into the window and sent); FILE.png gets the busiest pass's
+//       picture.
 //   zantiple --bench-frames FILE --startup
 //       the time at which the first main-menu frame has been shown.
 //   zantiple --bench-frames FILE --idle SECONDS
@@ -128,6 +129,7 @@ void program_hand(Game& g) {
 
 struct Busiest {
     std::optional<bench::game_moment> moment;
+    std::optional<bench::game_moment> before;  // the pass shown just before it
     int sprites = 0;
     int bolts = 0;
 };
@@ -147,6 +149,7 @@ std::optional<Busiest> busiest_laser_pass(Game& g, const Args& a, std::string& w
     }
     Busiest best;
     bool seen_lasers = false;
+    std::optional<bench::game_moment> last;
     for (int pass = 0; pass < 20000; ++pass) {
         if (g.game_state != state_game || g.play_phase == phase_game_over) break;
         if (g.play_phase == phase_program && pass % 3 == 0) program_hand(g);
@@ -155,6 +158,7 @@ std::optional<Busiest> busiest_laser_pass(Game& g, const Args& a, std::string& w
             seen_lasers = true;
             const int n = bench::sheet_sprites(g);
             if (n > best.sprites) {
+                best.before = last;
                 best.moment.emplace(g);
                 best.sprites = n;
                 best.bolts = static_cast<int>(g.laser_list.size());
@@ -162,6 +166,7 @@ std::optional<Busiest> busiest_laser_pass(Game& g, const Args& a, std::string& w
         } else if (seen_lasers) {
             return best;
         }
+        last.emplace(g);
         unshown_pass(g);
     }
     why = seen_lasers ? "the game ended in its laser step" : "the game ended before a laser step";
@@ -186,9 +191,13 @@ int run_moment(Game& g, const Args& a, std::FILE* out) {
         std::fprintf(stderr, "zantiple: --bench-frames: %s\n", why.c_str());
         return 1;
     }
+    // The busiest pass and the one before it, by turns: each flip then sends
+    // what changed from the frame before, as in play.
     const bench::game_moment& moment = *busiest->moment;
+    const bench::game_moment& before = busiest->before ? *busiest->before : moment;
+    int turn = 0;
     auto timed = [&](std::vector<Pass>& into, clock_type::time_point origin) {
-        moment.restore(g);
+        (turn++ % 2 ? before : moment).restore(g);
         const auto t0 = clock_type::now();
         frame_work(g);
         const auto t1 = clock_type::now();

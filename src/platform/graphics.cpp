@@ -102,6 +102,8 @@ void Platform::Impl::close_graphics() {
     renderer = nullptr;
     window = nullptr;
     surface = nullptr;
+    shown = nullptr;
+    show_all = true;
 }
 
 bool Platform::init(const PlatformOptions& opt) {
@@ -187,8 +189,9 @@ void Platform::show_error(const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, m.title.c_str(), text.c_str(), m.window);
 }
 
-// A window or full screen only shows the picture: one texture the size of
-// the picture, filled and copied once a frame.
+// A window or full screen only shows the picture: a window through its own
+// framebuffer, full screen through one texture the size of the picture,
+// filled and copied once a frame.
 bool Platform::Impl::open_screen(GraphicsMode m, int w, int h) {
     const DriverAllocations drivers;
     if (!sdl_video) sdl_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -205,16 +208,18 @@ bool Platform::Impl::open_screen(GraphicsMode m, int w, int h) {
     window = SDL_CreateWindow(title.c_str(), at.x, at.y, at.w, at.h,
                               (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_SHOWN);
     if (!window) return false;
-    // A window shows the picture at its own size: SDL's software renderer
-    // copies it into the window's shared-memory framebuffer for a few
+    // A window shows the picture at its own size: the changed parts go
+    // straight into the window's shared-memory framebuffer for a few
     // percent of a core, where a GL context costs a quarter of one when Mesa
     // rasterises on the processor (no graphics card). Full screen scales the
     // picture, which a graphics card does for free, so it keeps GL unless
     // GL too runs on the processor. SDL_RENDER_DRIVER and
     // SDL_FRAMEBUFFER_ACCELERATION still choose.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, full ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool any_renderer = !(asked && *asked) || SDL_strcmp(asked, "software") == 0;
+    if (!full && any_renderer && open_framebuffer(w, h)) return true;
+    renderer = SDL_CreateRenderer(window, -1, full ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
     if (renderer && full && !(asked && *asked) && gl_on_processor(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -284,10 +289,51 @@ void Platform::clear() {
     for (int y = 1; y < t.h; ++y) std::memcpy(t.px + static_cast<size_t>(y) * t.pitch, t.px, t.w * sizeof(uint32_t));
 }
 
+// The window's framebuffer, when it holds pixels as the picture does; the
+// software renderer would only copy the picture into it once more.
+bool Platform::Impl::open_framebuffer(int w, int h) {
+    SDL_Surface* fb = SDL_GetWindowSurface(window);
+    if (!fb || fb->w != w || fb->h != h || fb->format->format != surface->format->format) return false;
+    shown = fb;
+    show_all = true;
+    const size_t bands = static_cast<size_t>((h + change_band_rows - 1) / change_band_rows);
+    changed.assign(std::max<size_t>(bands, 1), {});
+    sent.assign(changed.size(), {});
+    return true;
+}
+
+// Most of a frame's picture is the one before: comparing costs a fraction of
+// sending, and the X server then copies a few boxes, not the whole window.
+// The changes go into the framebuffer before the wait, so that at the
+// deadline only the sending is left.
+void Platform::Impl::show_changes() {
+    SDL_Surface* fb = SDL_GetWindowSurface(window);
+    if (fb != shown) show_all = true;  // the window made itself a new one
+    shown = fb;
+    if (!fb || fb->w != gw || fb->h != gh) return pacer.wait();
+    const auto* from = static_cast<const uint32_t*>(surface->pixels);
+    auto* to = static_cast<uint32_t*>(fb->pixels);
+    const int from_pitch = surface->pitch / 4, to_pitch = fb->pitch / 4;
+    int n = 0;
+    if (show_all) {
+        for (int y = 0; y < gh; ++y)
+            std::memcpy(to + static_cast<size_t>(y) * to_pitch, from + static_cast<size_t>(y) * from_pitch,
+                        static_cast<size_t>(gw) * sizeof(uint32_t));
+        changed[n++] = {0, 0, gw, gh};
+        show_all = false;
+    } else {
+        n = copy_changes(from, from_pitch, to, to_pitch, gw, gh, changed.data());
+    }
+    for (int i = 0; i < n; ++i) sent[i] = {changed[i].x, changed[i].y, changed[i].w, changed[i].h};
+    pacer.wait();
+    if (n > 0) SDL_UpdateWindowSurfaceRects(window, sent.data(), n);
+}
+
 // The picture goes up and is copied into the window before the wait, so
 // that at the deadline only the present is left.
 void Platform::flip() {
     Impl& m = *im_;
+    if (m.shown) return m.show_changes();
     if (!m.renderer || !m.screen) return;
     SDL_UpdateTexture(m.screen, nullptr, m.surface->pixels, m.surface->pitch);
     if (m.mode == GraphicsMode::fullscreen) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/changes.hpp"
 #include "platform/collision.hpp"
 #include "platform/input_state.hpp"
 #include "platform/mixer.hpp"
@@ -72,13 +73,18 @@ struct Platform::Impl {
     bool sdl_video = false;
     bool sdl_audio = false;
 
-    // graphics: every mode draws into `surface`; a window or full screen
-    // shows it through `screen`, one streaming texture
+    // graphics: every mode draws into `surface`; a window shows it through
+    // its own framebuffer `shown` (what changed, copied and sent), full
+    // screen through `screen`, one streaming texture, scaled
     GraphicsMode mode = GraphicsMode::offscreen;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screen = nullptr;
     SDL_Surface* surface = nullptr;
+    SDL_Surface* shown = nullptr;  // owned by the window
+    bool show_all = true;          // the window's pixels are not known to be ours
+    std::vector<ChangedBox> changed;  // room for a box a band of rows
+    std::vector<SDL_Rect> sent;
     int gw = 0, gh = 0;
     uint8_t clear_rgb[3] = {0, 0, 0};
     MonotonicClock pace_clock;
@@ -122,6 +128,8 @@ struct Platform::Impl {
     void open_first_joystick();
     void close_graphics();
     bool open_screen(GraphicsMode mode, int w, int h);
+    bool open_framebuffer(int w, int h);
+    void show_changes();
     BlitTarget target() const;
     BlitInk ink() const;  // colour, blend and alpha as the blitter takes them
 };

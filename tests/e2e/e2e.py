@@ -472,36 +472,78 @@ def headless_pictures(s, script_lines, frames, out_dir):
     return {f: Image.open(os.path.join(out_dir, f"frame{f:05d}.png")).convert("RGB") for f in frames}
 
 
-def case_picture(s):
-    """The window at 1x shows exactly what the headless runner draws for the
-    same frame: the main menu with the pointer resting at one place. Its
-    frame is not known exactly from outside, so the screenshot must equal the
-    headless picture of one of the frames around the time it was taken."""
-    s.start_program()
-    win, ox, oy = open_game_window(s)
-    time.sleep(1.0)
-    s.key(win, "Escape")                       # skip the logo: the menu's first frame
-    entered = time.time()
-    px, py = 470, 300                          # beside the menu items, so none is hovered
-    s.x("mousemove", "--window", win, str(px), str(py))
-    time.sleep(1.5)
-    shot = s.shot("window-menu").crop((ox, oy, ox + 640, oy + 480))
+def shows_headless_frame(s, win, ox, oy, entered, script_lines, name):
+    """The window's screenshot equals, byte for byte, the headless picture of
+    one of the frames around the time it was taken (its frame is not known
+    exactly from outside)."""
+    shot = s.shot(name).crop((ox, oy, ox + 640, oy + 480))
     seen = (time.time() - entered) * 60
     frames = range(max(2, int(seen) - 150), int(seen) + 150)
     out = tempfile.mkdtemp(prefix="zantiple-e2e-headless-")
     s.roots.append(out)
-    pics = headless_pictures(s, ["0 key esc", f"1 move {px} {py}"], frames, out)
+    pics = headless_pictures(s, script_lines, frames, out)
     want = shot.tobytes()
-    same = [f for f, pic in pics.items() if pic.tobytes() == want]
-    if not same:
-        # Keep the nearest headless picture beside the screenshot to compare.
-        def diff(pic):
-            return sum(1 for p, q in zip(pic.getdata(), shot.getdata()) if p != q)
-        best = min(pics, key=lambda f: diff(pics[f]))
-        os.makedirs(s.shots_dir, exist_ok=True)
-        pics[best].save(os.path.join(s.shots_dir, f"headless-frame{best}.png"))
-        raise Failure(f"the window's picture is no headless frame of {frames.start}..{frames.stop - 1}; "
-                      f"nearest frame {best} differs in {diff(pics[best])} pixels")
+    if any(pic.tobytes() == want for pic in pics.values()):
+        return
+    # Keep the nearest headless picture beside the screenshot to compare.
+    def diff(pic):
+        return sum(1 for p, q in zip(pic.getdata(), shot.getdata()) if p != q)
+    best = min(pics, key=lambda f: diff(pics[f]))
+    os.makedirs(s.shots_dir, exist_ok=True)
+    pics[best].save(os.path.join(s.shots_dir, f"headless-frame{best}.png"))
+    raise Failure(f"the window's picture is no headless frame of {frames.start}..{frames.stop - 1}; "
+                  f"nearest frame {best} differs in {diff(pics[best])} pixels")
+
+
+def menu_at_rest(s):
+    """The main menu with the pointer resting beside its items, so none is
+    hovered; the time its first frame came, and the headless script of it."""
+    win, ox, oy = open_game_window(s)
+    time.sleep(1.0)
+    s.key(win, "Escape")                       # skip the logo: the menu's first frame
+    entered = time.time()
+    px, py = 470, 300
+    s.x("mousemove", "--window", win, str(px), str(py))
+    return win, ox, oy, entered, ["0 key esc", f"1 move {px} {py}"]
+
+
+def case_picture(s):
+    """The window at 1x shows exactly what the headless runner draws for the
+    same frame."""
+    s.start_program()
+    win, ox, oy, entered, script = menu_at_rest(s)
+    time.sleep(1.5)
+    shows_headless_frame(s, win, ox, oy, entered, script, "window-menu")
+    s.key(win, "Escape")
+    rc = s.wait_exit(5)
+    check(rc == 0, f"exit status {rc}")
+
+
+def cover_for_a_moment(s, x, y, w, h):
+    """Another program's window over part of the screen, gone again."""
+    from Xlib import X, display
+    d = display.Display(s.display)
+    screen = d.screen()
+    cover = screen.root.create_window(x, y, w, h, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
+                                      background_pixel=0xFF00FF, override_redirect=True)
+    cover.map()
+    d.sync()
+    time.sleep(0.5)
+    cover.destroy()
+    d.sync()
+    d.close()
+
+
+def case_covered(s):
+    """A window only sends what changed from one frame to the next: where
+    another window covered it, all of it must come back, the parts that did
+    not change included."""
+    s.start_program()
+    win, ox, oy, entered, script = menu_at_rest(s)
+    time.sleep(1.0)
+    cover_for_a_moment(s, ox + 40, oy + 40, 560, 400)
+    time.sleep(0.5)
+    shows_headless_frame(s, win, ox, oy, entered, script, "window-uncovered")
     s.key(win, "Escape")
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
@@ -561,6 +603,7 @@ def main():
 
 
 CASES["picture"] = case_picture  # the window shows the headless picture
+CASES["covered"] = case_covered  # and all of it again once uncovered
 
 
 if __name__ == "__main__":
