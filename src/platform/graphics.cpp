@@ -104,6 +104,7 @@ void Platform::Impl::close_graphics() {
     surface = nullptr;
     shown = nullptr;
     show_all = true;
+    last_shown = {};
 }
 
 bool Platform::init(const PlatformOptions& opt) {
@@ -261,6 +262,7 @@ bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
     m.mode = mode;
     m.gw = w;
     m.gh = h;
+    m.changed.assign(static_cast<size_t>((h + change_band_rows - 1) / change_band_rows), {});
     m.input.set_picture(w, h);
     m.pacer.reset();
     m.pump();
@@ -295,10 +297,7 @@ bool Platform::Impl::open_framebuffer(int w, int h) {
     SDL_Surface* fb = SDL_GetWindowSurface(window);
     if (!fb || fb->w != w || fb->h != h || fb->format->format != surface->format->format) return false;
     shown = fb;
-    show_all = true;
-    const size_t bands = static_cast<size_t>((h + change_band_rows - 1) / change_band_rows);
-    changed.assign(std::max<size_t>(bands, 1), {});
-    sent.assign(changed.size(), {});
+    sent.assign(static_cast<size_t>((h + change_band_rows - 1) / change_band_rows), {});
     return true;
 }
 
@@ -335,7 +334,25 @@ void Platform::flip() {
     Impl& m = *im_;
     if (m.shown) return m.show_changes();
     if (!m.renderer || !m.screen) return;
-    SDL_UpdateTexture(m.screen, nullptr, m.surface->pixels, m.surface->pitch);
+    // Only what changed goes up, and an unchanged picture not at all: a
+    // renderer's upload and present cost a third of a core when GL runs on
+    // the processor.
+    const auto* px = static_cast<const uint32_t*>(m.surface->pixels);
+    const int pitch = m.surface->pitch / 4;
+    int n = 0;
+    if (m.show_all || m.last_shown.empty()) {
+        m.last_shown.assign(px, px + static_cast<size_t>(m.gh) * pitch);
+        m.changed[n++] = {0, 0, m.gw, m.gh};
+        m.show_all = false;
+    } else {
+        n = copy_changes(px, pitch, m.last_shown.data(), pitch, m.gw, m.gh, m.changed.data());
+    }
+    if (n == 0) return m.pacer.wait();
+    for (int i = 0; i < n; ++i) {
+        const ChangedBox& b = m.changed[i];
+        const SDL_Rect r{b.x, b.y, b.w, b.h};
+        SDL_UpdateTexture(m.screen, &r, px + static_cast<size_t>(b.y) * pitch + b.x, m.surface->pitch);
+    }
     if (m.mode == GraphicsMode::fullscreen) {
         SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
         SDL_RenderClear(m.renderer);  // the bars beside the picture

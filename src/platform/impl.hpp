@@ -82,9 +82,10 @@ struct Platform::Impl {
     SDL_Texture* screen = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Surface* shown = nullptr;  // owned by the window
-    bool show_all = true;          // the window's pixels are not known to be ours
+    bool show_all = true;          // what is shown is not known to be the picture
     std::vector<ChangedBox> changed;  // room for a box a band of rows
     std::vector<SDL_Rect> sent;
+    std::vector<uint32_t> last_shown;  // through a renderer: the picture it shows
     int gw = 0, gh = 0;
     uint8_t clear_rgb[3] = {0, 0, 0};
     MonotonicClock pace_clock;

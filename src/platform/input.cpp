@@ -45,8 +45,12 @@ void Platform::Impl::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.request_close();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focus(false);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.focus(true);
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show_all = true;  // the server lost what it showed
+            // The server or the renderer lost what it showed.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                show_all = true;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: show_all = true; break;
         case SDL_KEYDOWN: input.key_down(game_key(e.key.keysym.sym), e.key.repeat != 0); break;
         case SDL_KEYUP: input.key_up(game_key(e.key.keysym.sym)); break;
         case SDL_MOUSEMOTION: input.pointer_to(e.motion.x, e.motion.y); break;

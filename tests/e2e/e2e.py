@@ -360,6 +360,21 @@ def case_fullscreen(s):
     # The menu's title lands in the upper middle.
     s.wait_shot("fullscreen-menu", lambda i: has_green_text(i, 0, 0, 256, 48, 768, 208, 300),
                 "no scaled main menu on the screen")
+    # The board selection stands still: where another window covered it, all
+    # of it must come back though nothing changed.
+    s.x("mousemove", "512", "269")             # "start game", scaled by 1.6
+    time.sleep(0.08)
+    s.x("click", "1")
+    s.wait_shot("fullscreen-selection", lambda i: not has_green_text(i, 0, 0, 256, 48, 768, 208, 300),
+                "the board selection did not open")
+    time.sleep(0.3)
+    cover_for_a_moment(s, 100, 100, 800, 560)
+    time.sleep(0.5)
+    shot = s.shot("fullscreen-uncovered").crop((100, 100, 900, 660))
+    left = sum(1 for p in shot.getdata() if p == (255, 0, 255))
+    check(left == 0, f"{left} pixels of the window that covered the screen are still shown")
+    s.key(win, "Escape")                       # back to the menu
+    time.sleep(0.3)
     s.key(win, "Escape")
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
@@ -529,6 +544,8 @@ def cover_for_a_moment(s, x, y, w, h):
     cover.map()
     d.sync()
     time.sleep(0.5)
+    covered = s.shot("covered").crop((x, y, x + w, y + h))
+    check(any(p == (255, 0, 255) for p in covered.getdata()), "the other window did not show")
     cover.destroy()
     d.sync()
     d.close()
