@@ -4,15 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
+#include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "test_rules_fixture.hpp"
+#include "support/board_fixture.hpp"
+#include "support/marked_sheet.hpp"
 
 namespace zp {
 namespace {
 
-using PushTest = board_fixture;
+using PushTest = test::board_fixture;
 
 struct target_case {
     int tile1, tile2;
@@ -40,7 +42,7 @@ TEST_F(PushTest, CellsThatStopABlockDestroyThePusher) {
         add_block(5, 4);
         set_cell(6, 4, k.tile1, k.tile2);
         g.shock_on = 1;
-        player_tag& p = place(0, 4, 4, 90);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 90);
         p.x += 14.0f;
         p.prdone = 1;
         plain_state(90.0f);
@@ -57,7 +59,7 @@ TEST_F(PushTest, CellsThatStopABlockDestroyThePusher) {
 TEST_F(PushTest, BlockOnAPitFillsItAndLeaves) {
     add_block(5, 4);
     set_cell(6, 4, tile_pit);
-    player_tag& p = place(0, 4, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 4, 4, 90);
     p.x += 14.0f;
     plain_state(90.0f);
     push_blocks(g, 0, 90, 0);
@@ -82,7 +84,7 @@ TEST_F(PushTest, BlockGoesOneCellWhateverTheWholeTurnsOfTheHeading) {
         SCOPED_TRACE(testing::Message() << "heading " << k.heading << " back " << k.back);
         g.block_list.clear();
         add_block(k.c0, k.r0);
-        player_tag& p = place(0, k.c0, k.r0, k.heading);
+        player_tag& p = put_robot_in_cell(0, k.c0, k.r0, k.heading);
         plain_state(static_cast<float>(k.heading));
         push_blocks(g, 0, k.heading, k.back);
         const auto b = blocks();
@@ -105,7 +107,7 @@ TEST_F(PushTest, BlockThatWouldLeaveTheBoardStaysAndThePusherIsDestroyed) {
         SCOPED_TRACE(k.heading);
         g.block_list.clear();
         add_block(k.c, k.r);
-        player_tag& p = place(0, k.c, k.r, k.heading);
+        player_tag& p = put_robot_in_cell(0, k.c, k.r, k.heading);
         plain_state(static_cast<float>(k.heading));
         push_blocks(g, 0, k.heading, 0);
         const auto b = blocks();
@@ -142,7 +144,7 @@ TEST_F(PushTest, OnceAPushIsRefusedNoLaterBlockMoves) {
         if (k.wall_c >= 0) set_cell(k.wall_c, k.wall_r, tile_wall);
         add_block(k.first_c, k.first_r);
         add_block(k.second_c, k.second_r);
-        player_tag& p = place(0, 4, 4, 90);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 90);
         p.x = k.robot_x;
         p.y = k.robot_y;
         plain_state(90.0f);
@@ -158,7 +160,7 @@ TEST_F(PushTest, OnceAPushIsRefusedNoLaterBlockMoves) {
 TEST_F(PushTest, BlocksShareACellAndArePushedOnTogether) {
     add_block(1, 4);
     add_block(2, 4);
-    player_tag& p = place(0, 0, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 0, 4, 90);
     program(0, {prom_fwd3});
     run_frames(138);
     EXPECT_EQ(p.x, static_cast<float>(cell_x(3)));
@@ -190,12 +192,12 @@ TEST_F(PushTest, BlockLandingOnTheOtherRobotCrushesItOnlyInTwoVersus) {
         g.block_list.clear();
         add_block(5, 4);
         set_cell(6, 4, k.target);
-        player_tag& blue = place(1, 6, 4, 0);
+        player_tag& blue = put_robot_in_cell(1, 6, 4, 0);
         blue.y += k.blue_dy;
         blue.run_status = run_destroyed;  // a crush starts it over
         blue.fx_timer = 40.0f;
         blue.prdone = 1;
-        player_tag& green = place(0, 4, 4, 90);
+        player_tag& green = put_robot_in_cell(0, 4, 4, 90);
         green.x += 14.0f;
         plain_state(90.0f);
         push_blocks(g, 0, 90, 0);
@@ -207,7 +209,7 @@ TEST_F(PushTest, BlockLandingOnTheOtherRobotCrushesItOnlyInTwoVersus) {
 
 TEST_F(PushTest, BlueRobotPushesWithItsOwnShape) {
     add_block(5, 4);
-    player_tag& blue = place(1, 4, 4, 90);
+    player_tag& blue = put_robot_in_cell(1, 4, 4, 90);
     blue.x += 14.0f;
     plain_state(90.0f);
     push_blocks(g, 1, 90, 0);
@@ -236,7 +238,7 @@ TEST_F(PushTest, RidingRobotPushesTheWayItIsCarried) {
             set_cell(k.ride_c, 4, k.ride);
             if (wall) set_cell(k.beyond_c, 4, tile_wall);
             add_block(k.block_c, 4);
-            player_tag& p = place(0, k.start_c, 4, k.rot);
+            player_tag& p = put_robot_in_cell(0, k.start_c, 4, k.rot);
             p.sx = cell_x(0);  // comes back off the row when destroyed
             p.sy = cell_y(1);
             program(0, {k.card});

@@ -6,17 +6,19 @@
 #include <cmath>
 
 #include "core/game.hpp"
+#include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "test_rules_fixture.hpp"
+#include "support/board_fixture.hpp"
+#include "support/marked_sheet.hpp"
 
 namespace zp {
 namespace {
 
-class RealSheetRules : public board_fixture {
+class RealSheetRules : public test::board_fixture {
 protected:
-    RealSheetRules() : board_fixture(true) {}
+    RealSheetRules() : board_fixture(test::sheet1::real) {}
 };
 
 struct solid {
@@ -43,8 +45,8 @@ TEST_F(RealSheetRules, RobotOnACentreTouchesNothingAroundIt) {
             for (int rot : {0, 90, 180, 270}) {
                 SCOPED_TRACE(testing::Message() << "tile " << s.tile1 << "/" << s.tile2
                                                 << " robot " << i << " heading " << rot);
-                player_tag& p = place(i, 4, 4, rot);
-                place(1 - i, i == 0 ? 9 : 0, 9, 0);
+                player_tag& p = put_robot_in_cell(i, 4, 4, rot);
+                put_robot_in_cell(1 - i, i == 0 ? 9 : 0, 9, 0);
                 plain_state(static_cast<float>(rot));
                 check_collisions(g, i);
                 EXPECT_EQ(p.run_status, run_normal);
@@ -62,8 +64,8 @@ TEST_F(RealSheetRules, RobotDrivingAtASolidCellDiesBeforeLeavingItsOwn) {
                 SCOPED_TRACE(testing::Message() << "tile " << s.tile1 << "/" << s.tile2
                                                 << " heading " << 90 * d << " robot " << i);
                 set_cell(4 + dc[d], 4 + dr[d], s.tile1, s.tile2);
-                place(1 - i, i == 0 ? 9 : 0, 9, 0);
-                player_tag& p = place(i, 4, 4, 90 * d);
+                put_robot_in_cell(1 - i, i == 0 ? 9 : 0, 9, 0);
+                player_tag& p = put_robot_in_cell(i, 4, 4, 90 * d);
                 p.sx = cell_x(0);
                 p.sy = cell_y(0);
                 program(i, {prom_fwd1});
@@ -84,8 +86,8 @@ TEST_F(RealSheetRules, RobotDrivingAtASolidCellDiesBeforeLeavingItsOwn) {
 TEST_F(RealSheetRules, RobotsInNeighbouringCellsDoNotTouch) {
     for (int rot : {0, 90, 180, 270}) {
         for (int i : {0, 1}) {
-            player_tag& p = place(i, 4, 4, rot);
-            place(1 - i, 5, 4, rot);
+            player_tag& p = put_robot_in_cell(i, 4, 4, rot);
+            put_robot_in_cell(1 - i, 5, 4, rot);
             plain_state(static_cast<float>(rot));
             check_collisions(g, i);
             EXPECT_EQ(p.run_status, run_normal) << "heading " << rot << " robot " << i;
@@ -99,8 +101,8 @@ TEST_F(RealSheetRules, BlocksArePushedOnACellAtATime) {
         g.block_list.clear();
         add_block(1, 4 + i);
         add_block(2, 4 + i);
-        place(1 - i, 9, 9, 0);
-        player_tag& p = place(i, 0, 4 + i, 90);
+        put_robot_in_cell(1 - i, 9, 9, 0);
+        player_tag& p = put_robot_in_cell(i, 0, 4 + i, 90);
         program(i, {prom_fwd3});
         run_frames(138);
         EXPECT_EQ(p.run_status, run_normal);
