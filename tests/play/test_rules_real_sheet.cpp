@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/game.hpp"
 #include "play/board.hpp"
@@ -30,9 +31,27 @@ const solid solids[] = {{tile_wall, 0},        {tile_floor, tile_crate}, {tile_l
                         {tile_shock_down, 0},  {tile_shock_up_play, 0},  {tile_shock_right, 0},
                         {tile_shock_left, 0},  {tile_beam_v, 0},         {tile_beam_h, 0}};
 
+// The game's own pixels, not merely its shapes: the marked sheet would give
+// these rules the same outcomes, so the cut itself is checked.
 TEST_F(RealSheetRules, SheetIsTheGamesOwn) {
     ASSERT_EQ(pf.frame_count(g.sheet), sheet_frames);
-    EXPECT_FALSE(pf.frame_pixels(g.sheet, frame_robot_green).empty());
+    const Picture real = test::real_sheet1(pf);
+    const int frames[] = {frame_robot_green, frame_robot_blue, tile_wall, tile_crate, tile_block};
+    for (int f : frames) {
+        SCOPED_TRACE(f);
+        const Picture cut = pf.frame_pixels(g.sheet, f);
+        ASSERT_EQ(cut.w, 46);
+        ASSERT_EQ(cut.h, 46);
+        int drawn = 0;
+        for (int y = 0; y < cut.h; ++y) {
+            for (int x = 0; x < cut.w; ++x) {
+                const uint32_t px = real.at(test::sheet1_x(f) + x, test::sheet1_y(f) + y);
+                ASSERT_EQ(cut.at(x, y), px) << x << "," << y;
+                drawn += cut.at(x, y) != 0;
+            }
+        }
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 TEST_F(RealSheetRules, RobotOnACentreTouchesNothingAroundIt) {
