@@ -8,6 +8,7 @@
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
+#include "shell/media.hpp"
 #include "support/board_fixture.hpp"
 #include "support/marked_sheet.hpp"
 
@@ -207,13 +208,30 @@ TEST_F(PushTest, BlockLandingOnTheOtherRobotCrushesItOnlyInTwoVersus) {
     }
 }
 
+// The real frames of the two robots reach alike, so one of them is cut down
+// to a dot at its centre: blue, a little into the block's cell, moves the
+// block with its own frame whole whatever green's is, and not with its own a
+// dot.
 TEST_F(PushTest, BlueRobotPushesWithItsOwnShape) {
-    add_block(5, 4);
-    player_tag& blue = put_robot_in_cell(1, 4, 4, 90);
-    blue.x += 14.0f;
-    plain_state(90.0f);
-    push_blocks(g, 1, 90, 0);
-    EXPECT_EQ(blocks()[0].x, cell_x(6));
+    const struct {
+        const char* what;
+        int dot;  // the frame cut down to a dot
+        bool pushed;
+    } cases[] = {{"green's frame a dot", frame_robot_green, true},
+                 {"blue's frame a dot", frame_robot_blue, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        cut_sheet1(g, test::marked_sheet1(pf));
+        test::cut_marked_box(pf, g.sheet, k.dot, 22, 22, 23, 23);
+        g.block_list.clear();
+        add_block(5, 4);
+        player_tag& blue = put_robot_in_cell(1, 4, 4, 90);
+        blue.x += 14.0f;
+        plain_state(90.0f);
+        push_blocks(g, 1, 90, 0);
+        EXPECT_EQ(blocks()[0].x, cell_x(k.pushed ? 6 : 5));
+        EXPECT_EQ(blue.run_status, run_normal);
+    }
 }
 
 // A ride pushes in the direction it carries the robot: forwards or
