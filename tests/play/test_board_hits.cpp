@@ -21,6 +21,30 @@ constexpr float py = 263.6f;  // projectile y, truncated to the centre's row
 
 class board_hits_test : public test::board_fixture {
 protected:
+    // Cell (5, 5) laid out alone on a fresh board, no effects about.
+    void lay_out(int tile1, int tile2, int shock_on) {
+        destroy_all_fx(g);
+        board_tag::new_board(g, 0);
+        set_cell(5, 5, tile1, tile2);
+        g.shock_on = shock_on;
+    }
+    // What the cells' pass left: one burst at (x, y) in colour cc where the
+    // projectile was stopped, none where not; the cell wrecked into debris
+    // with an explosion at its centre, or as it was.
+    void expect_pass(bool stopped, float x, float y, int cc, bool debris, int tile1, int tile2) {
+        if (stopped) {
+            expect_one_burst_at(x, y, cc);
+        } else {
+            EXPECT_TRUE(g.particle_list.empty());
+        }
+        EXPECT_EQ(cell(5, 5).tile1, debris ? tile_debris : tile1);
+        EXPECT_EQ(cell(5, 5).tile2, debris ? 0 : tile2);
+        if (debris) {
+            expect_explosion_at(cx, cy);
+        } else {
+            EXPECT_TRUE(g.explosion_list.empty());
+        }
+    }
     void expect_one_burst_at(float x, float y, int cc) {
         const std::vector<partcl_tag> ps = items(g.particle_list);
         ASSERT_EQ(ps.size(), 31u);
@@ -69,27 +93,13 @@ TEST_F(board_hits_test, shots_are_stopped_by_walls_crates_laser_cannons_and_live
     };
     for (const shot_case& sc : cases) {
         SCOPED_TRACE(sc.what);
-        destroy_all_fx(g);
-        board_tag::new_board(g, 0);
-        set_cell(5, 5, sc.tile1, sc.tile2);
-        g.shock_on = sc.shock_on;
+        lay_out(sc.tile1, sc.tile2, sc.shock_on);
         btshot_tag::shoot(g, sc.x, py, sc.bot, 0);
         cells_frame();
         EXPECT_EQ(g.shot_list.empty(), sc.stopped);
-        if (sc.stopped) {
-            // The burst is the cell's, not the shot's, coloured by whose shot it was.
-            expect_one_burst_at(static_cast<float>(cx), static_cast<float>(cy),
-                                sc.bot == 1 ? 0 : 1);
-        } else {
-            EXPECT_TRUE(g.particle_list.empty());
-        }
-        EXPECT_EQ(cell(5, 5).tile1, sc.debris ? tile_debris : sc.tile1);
-        EXPECT_EQ(cell(5, 5).tile2, sc.debris ? 0 : sc.tile2);
-        if (sc.debris) {
-            expect_explosion_at(cx, cy);
-        } else {
-            EXPECT_TRUE(g.explosion_list.empty());
-        }
+        // The burst is the cell's, not the shot's, coloured by whose shot it was.
+        expect_pass(sc.stopped, static_cast<float>(cx), static_cast<float>(cy), sc.bot == 1 ? 0 : 1,
+                    sc.debris, sc.tile1, sc.tile2);
     }
 }
 
@@ -118,26 +128,13 @@ TEST_F(board_hits_test, bolts_are_stopped_by_walls_crates_and_live_shock_cells_o
     };
     for (const bolt_case& bc : cases) {
         SCOPED_TRACE(bc.what);
-        destroy_all_fx(g);
-        board_tag::new_board(g, 0);
-        set_cell(5, 5, bc.tile1, bc.tile2);
-        g.shock_on = bc.shock_on;
+        lay_out(bc.tile1, bc.tile2, bc.shock_on);
         blaser_tag::fire(g, bc.x, py, bc.rot);
         cells_frame();
         EXPECT_EQ(g.laser_list.empty(), bc.stopped);
-        if (bc.stopped) {
-            // The burst is at the bolt's own position, truncated.
-            expect_one_burst_at(static_cast<float>(static_cast<int>(bc.x)),
-                                static_cast<float>(cy), 1);
-        } else {
-            EXPECT_TRUE(g.particle_list.empty());
-        }
-        EXPECT_EQ(cell(5, 5).tile1, bc.debris ? tile_debris : bc.tile1);
-        if (bc.debris) {
-            expect_explosion_at(cx, cy);
-        } else {
-            EXPECT_TRUE(g.explosion_list.empty());
-        }
+        // The burst is at the bolt's own position, truncated.
+        expect_pass(bc.stopped, static_cast<float>(static_cast<int>(bc.x)), static_cast<float>(cy), 1,
+                    bc.debris, bc.tile1, bc.tile2);
     }
 }
 

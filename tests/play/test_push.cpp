@@ -15,7 +15,18 @@
 namespace zp {
 namespace {
 
-using PushTest = test::board_fixture;
+class PushTest : public test::board_fixture {
+protected:
+    // A block on (c, r) and green on its centre facing `heading`, pushing once.
+    player_tag& push_from_the_blocks_cell(int c, int r, int heading, int back) {
+        g.block_list.clear();
+        add_block(c, r);
+        player_tag& p = put_robot_in_cell(0, c, r, heading);
+        plain_state(static_cast<float>(heading));
+        push_blocks(g, 0, heading, back);
+        return p;
+    }
+};
 
 struct target_case {
     int tile1, tile2;
@@ -83,11 +94,7 @@ TEST_F(PushTest, BlockGoesOneCellWhateverTheWholeTurnsOfTheHeading) {
         {-90, 1, 0, 0, 1, 0}, {0, 1, 3, 0, 3, 1}};
     for (const heading_case& k : cases) {
         SCOPED_TRACE(testing::Message() << "heading " << k.heading << " back " << k.back);
-        g.block_list.clear();
-        add_block(k.c0, k.r0);
-        player_tag& p = put_robot_in_cell(0, k.c0, k.r0, k.heading);
-        plain_state(static_cast<float>(k.heading));
-        push_blocks(g, 0, k.heading, k.back);
+        const player_tag& p = push_from_the_blocks_cell(k.c0, k.r0, k.heading, k.back);
         const auto b = blocks();
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].x, cell_x(k.c1));
@@ -106,11 +113,7 @@ TEST_F(PushTest, BlockThatWouldLeaveTheBoardStaysAndThePusherIsDestroyed) {
                                {0, 4, 0}, {180, 4, 9}};
     for (const edge_case& k : cases) {
         SCOPED_TRACE(k.heading);
-        g.block_list.clear();
-        add_block(k.c, k.r);
-        player_tag& p = put_robot_in_cell(0, k.c, k.r, k.heading);
-        plain_state(static_cast<float>(k.heading));
-        push_blocks(g, 0, k.heading, 0);
+        const player_tag& p = push_from_the_blocks_cell(k.c, k.r, k.heading, 0);
         const auto b = blocks();
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].x, cell_x(k.c));

@@ -18,7 +18,21 @@
 namespace zp {
 namespace {
 
-using RobotsTest = test::board_fixture;
+class RobotsTest : public test::board_fixture {
+protected:
+    // Green at (2, 4) with its shield up, driving right into (3, 4) on two
+    // one-cell cards; its start pad is elsewhere, (0, 1) facing down.
+    player_tag& drive_into(int tile, int shield) {
+        set_cell(3, 4, tile);
+        player_tag& p = put_robot_in_cell(0, 2, 4, 90);
+        p.sx = cell_x(0);
+        p.sy = cell_y(1);
+        p.srot = 180;
+        p.shield = shield;
+        program(0, {prom_fwd1, prom_fwd1});
+        return p;
+    }
+};
 
 struct move_case {
     int kind, frames, rot;
@@ -158,13 +172,7 @@ TEST_F(RobotsTest, SecondShieldCardSetsRatherThanAdds) {
 }
 
 TEST_F(RobotsTest, FallLasts51FramesAndEndsOnTheStartPad) {
-    set_cell(3, 4, tile_pit);
-    player_tag& p = put_robot_in_cell(0, 2, 4, 90);
-    p.sx = cell_x(0);
-    p.sy = cell_y(1);
-    p.srot = 180;
-    p.shield = 2;
-    program(0, {prom_fwd1, prom_fwd1});
+    player_tag& p = drive_into(tile_pit, 2);
     run_frames(46);
     ASSERT_EQ(p.run_status, run_falling);
     EXPECT_EQ(p.fx_timer, 1.0f);
@@ -185,13 +193,7 @@ TEST_F(RobotsTest, FallLasts51FramesAndEndsOnTheStartPad) {
 }
 
 TEST_F(RobotsTest, DestroyedStateExplodesOnceAndReturnsAfter92Frames) {
-    set_cell(3, 4, tile_wall);
-    player_tag& p = put_robot_in_cell(0, 2, 4, 90);
-    p.sx = cell_x(0);
-    p.sy = cell_y(1);
-    p.srot = 180;
-    p.shield = 3;
-    program(0, {prom_fwd1, prom_fwd1});
+    player_tag& p = drive_into(tile_wall, 3);
     int frames = 0;
     while (p.run_status != run_destroyed && frames < 46) {
         run_frames(1);
