@@ -192,8 +192,10 @@ TEST_F(board_draw_test, codes_outside_the_sheet_draw_nothing_on_any_screen) {
     }
     for (int state : {state_game, state_editor, state_board_select, state_menu}) {
         g.game_state = state;
-        btshot_tag::shoot(g, static_cast<float>(cell(2, 2).x), static_cast<float>(cell(2, 2).y), 1, 0);
-        blaser_tag::fire(g, static_cast<float>(cell(3, 2).x), static_cast<float>(cell(3, 2).y), 0);
+        btshot_tag::shoot(g, static_cast<float>(cell(2, 2).x), static_cast<float>(cell(2, 2).y),
+                          1, 0);
+        blaser_tag::fire(g, static_cast<float>(cell(3, 2).x), static_cast<float>(cell(3, 2).y),
+                         0);
         cells_frame();
         for (int k = 0; k < 6; ++k) {
             EXPECT_EQ(frame_at(cell(k, 0).x, cell(k, 0).y), 0) << state << " " << k;

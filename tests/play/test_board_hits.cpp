@@ -133,8 +133,8 @@ TEST_F(board_hits_test, bolts_are_stopped_by_walls_crates_and_live_shock_cells_o
         cells_frame();
         EXPECT_EQ(g.laser_list.empty(), bc.stopped);
         // The burst is at the bolt's own position, truncated.
-        expect_pass(bc.stopped, static_cast<float>(static_cast<int>(bc.x)), static_cast<float>(cy), 1,
-                    bc.debris, bc.tile1, bc.tile2);
+        expect_pass(bc.stopped, static_cast<float>(static_cast<int>(bc.x)),
+                    static_cast<float>(cy), 1, bc.debris, bc.tile1, bc.tile2);
     }
 }
 
