@@ -5,12 +5,16 @@
 #include <climits>
 #include <vector>
 
-#include "test_board_fixture.hpp"
+#include "core/game.hpp"
+#include "play/board.hpp"
+#include "play/tiles.hpp"
+#include "support/board_fixture.hpp"
+#include "support/marked_sheet.hpp"
 
 namespace zp {
 namespace {
 
-using board_draw_test = board_test;
+using board_draw_test = test::board_fixture;
 
 TEST_F(board_draw_test, init_board_turns_block_overlays_into_blocks_in_cell_order) {
     set_cell(3, 2, tile_floor, tile_block);
@@ -96,7 +100,7 @@ TEST_F(board_draw_test, init_board_marks_shock_cells_sets_door_steps_and_rights_
     EXPECT_EQ(cell(6, 0).elec_beam, 0);
 }
 
-using board_shock_test = board_test;
+using board_shock_test = test::board_fixture;
 
 TEST_F(board_shock_test, a_live_cannon_animates_every_third_frame_from_its_first_code) {
     set_cell(2, 2, tile_shock_down);
@@ -188,8 +192,10 @@ TEST_F(board_draw_test, codes_outside_the_sheet_draw_nothing_on_any_screen) {
     }
     for (int state : {state_game, state_editor, state_board_select, state_menu}) {
         g.game_state = state;
-        add_shot(static_cast<float>(cell(2, 2).x), static_cast<float>(cell(2, 2).y), 91);
-        add_bolt(static_cast<float>(cell(3, 2).x), static_cast<float>(cell(3, 2).y));
+        btshot_tag::shoot(g, static_cast<float>(cell(2, 2).x), static_cast<float>(cell(2, 2).y),
+                          1, 0);
+        blaser_tag::fire(g, static_cast<float>(cell(3, 2).x), static_cast<float>(cell(3, 2).y),
+                         0);
         cells_frame();
         for (int k = 0; k < 6; ++k) {
             EXPECT_EQ(frame_at(cell(k, 0).x, cell(k, 0).y), 0) << state << " " << k;

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "test_board_fixture.hpp"
+#include "core/game.hpp"
+#include "play/board.hpp"
+#include "play/tiles.hpp"
+#include "support/board_fixture.hpp"
 
 namespace zp {
 namespace {
@@ -40,7 +43,7 @@ void write_file(const fs::path& p, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-class board_files_test : public board_test {
+class board_files_test : public test::board_fixture {
 protected:
     fs::path boards() const { return fs::path(dir.path()) / "Boards"; }
     fs::path board_file(int n) const { return boards() / ("board" + std::to_string(n) + ".dat"); }

@@ -4,16 +4,20 @@
 
 #include <vector>
 
-#include "platform/test_hooks.hpp"
+#include "core/game.hpp"
+#include "play/board.hpp"
+#include "play/fx.hpp"
+#include "play/tiles.hpp"
 #include "play/turn.hpp"
-#include "test_board_fixture.hpp"
+#include "support/board_fixture.hpp"
+#include "support/marked_sheet.hpp"
 
 namespace zp {
 namespace {
 
 // The real ring is hollow: filled, it shows at any point of its square
 // whether the ring is drawn there.
-class fx_test : public board_test {
+class fx_test : public test::board_fixture {
 protected:
     fx_test() { test::cut_marked_box(pf, g.sheet, frame_ring, 0, 0, 45, 45); }
 };
@@ -191,8 +195,8 @@ TEST_F(fx_test, destroy_all_fx_empties_all_six_lists) {
     destroy_all_fx(g);  // nothing to do
     EXPECT_TRUE(g.shot_list.empty());
 
-    add_shot(300.0f, 300.0f, 91);
-    add_bolt(300.0f, 300.0f);
+    btshot_tag::shoot(g, 300.0f, 300.0f, 1, 0);
+    blaser_tag::fire(g, 300.0f, 300.0f, 0);
     plug_tag::create_one(g, 343, 263);
     strail_tag::set_trail(g, 1.0f, 2.0f, 1, 0, 1.0f);
     partcl_tag::create_em(g, 1.0f, 2.0f, 0);
@@ -215,28 +219,28 @@ TEST_F(fx_test, effects_draw_explosions_bolts_trails_shots_then_particles) {
     put_robot_at(1, 600.0f, 60.0f);
     // A bolt over an explosion's opaque new ring.
     explod_tag::create_it(g, 150, 150);
-    add_bolt(150.0f, 150.0f, 180);
+    blaser_tag::fire(g, 150.0f, 150.0f, 180);
     // A trail over the tail of a bolt heading right (clear of the bolt's own trail).
-    add_bolt(300.0f, 150.0f, 90);
+    blaser_tag::fire(g, 300.0f, 150.0f, 90);
     strail_tag::set_trail(g, 283.0f, 150.0f, 1, 0, 1.0f);
     // A shot over a trail; sparks over a shot. Shots move 6 up before drawing.
     strail_tag::set_trail(g, 300.0f, 300.0f, 3, 0, 0.8f);
-    add_shot(300.0f, 306.0f, frame_shot_green);
+    btshot_tag::shoot(g, 300.0f, 306.0f, 1, 0);
     partcl_tag::create_em(g, 450.0f, 300.0f, 0);
-    add_shot(450.0f, 306.0f, frame_shot_green);
+    btshot_tag::shoot(g, 450.0f, 306.0f, 1, 0);
 
     pf.clear();
     run_game(g);
     const Picture pic = read_back(pf);
-    EXPECT_EQ(pic.at(150, 132), frame_rgb(frame_laser));
-    EXPECT_NE(pic.at(283, 150), frame_rgb(frame_laser));
+    EXPECT_EQ(pic.at(150, 132), test::frame_rgb(frame_laser));
+    EXPECT_NE(pic.at(283, 150), test::frame_rgb(frame_laser));
     EXPECT_NE(pic.at(283, 150), 0u);
-    EXPECT_EQ(pic.at(300, 300), frame_rgb(frame_shot_green));
-    EXPECT_NE(pic.at(450, 300), frame_rgb(frame_shot_green));
+    EXPECT_EQ(pic.at(300, 300), test::frame_rgb(frame_shot_green));
+    EXPECT_NE(pic.at(450, 300), test::frame_rgb(frame_shot_green));
     EXPECT_NE(pic.at(450, 300), 0u);
     // Controls: each lower layer is really there where the upper one is not.
     EXPECT_NE(pic.at(150, 180), 0u);  // the ring
-    EXPECT_EQ(pic.at(288, 150), frame_rgb(frame_laser));  // the bolt's body alone
+    EXPECT_EQ(pic.at(288, 150), test::frame_rgb(frame_laser));  // the bolt's body alone
 }
 
 }  // namespace

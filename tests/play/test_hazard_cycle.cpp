@@ -11,12 +11,12 @@
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
-#include "test_rules_fixture.hpp"
+#include "support/board_fixture.hpp"
 
 namespace zp {
 namespace {
 
-class HazardCycleTest : public board_fixture {
+class HazardCycleTest : public test::board_fixture {
 protected:
     // Calls until the cycle is done, counting the calls spent in each phase.
     std::array<int, 5> run_cycle() {
@@ -93,8 +93,8 @@ TEST_F(HazardCycleTest, RobotOnAClosedDoorFallsAtTheEndOfTheDoorPhase) {
         cell(2, 1).pdstp = 1;
         set_cell(7, 1, tile_door_closed);
         cell(7, 1).pdstp = 1;
-        player_tag& faller = place(on_door, 2, 1, 0);
-        player_tag& other = place(1 - on_door, 7, 1, 0);
+        player_tag& faller = put_robot_in_cell(on_door, 2, 1, 0);
+        player_tag& other = put_robot_in_cell(1 - on_door, 7, 1, 0);
         other.x += 0.5f;  // not exactly on the centre
         calls(59);
         EXPECT_EQ(faller.run_status, run_normal);
@@ -129,8 +129,8 @@ TEST_F(HazardCycleTest, RotatorsTurnRobotsAndALeftTurnHidesThemFromTheShock) {
         cell(3, 3).rotator_rot = 0;
         set_cell(6, 7, tile_floor, k.overlay);
         cell(6, 7).rotator_rot = 0;
-        player_tag& turned = place(k.robot, 3, 3, 0);
-        player_tag& other = place(1 - k.robot, 3, 3, 0);
+        player_tag& turned = put_robot_in_cell(k.robot, 3, 3, 0);
+        player_tag& other = put_robot_in_cell(1 - k.robot, 3, 3, 0);
         other.x += 30.0f;
         plain_state();
         calls(60 + 44);
@@ -150,7 +150,7 @@ TEST_F(HazardCycleTest, RotatorsTurnRobotsAndALeftTurnHidesThemFromTheShock) {
 
 TEST_F(HazardCycleTest, RobotArrivingLateOnARotatorTurnsOnlyForTheFramesLeft) {
     set_cell(3, 3, tile_floor, tile_rotator_right);
-    player_tag& green = place(0, 3, 3, 0);
+    player_tag& green = put_robot_in_cell(0, 3, 3, 0);
     green.x += 1.0f;  // whole test: off the centre
     calls(60 + 20);
     green.x -= 1.0f;
@@ -174,7 +174,7 @@ TEST_F(HazardCycleTest, ShockSwitchingOnDestroysARobotInABeamThatFrame) {
         g.hazard_turn = 0;
         g.shock_on = k.shock_on_before;
         set_cell(5, 5, tile_beam_h);
-        player_tag& green = place(0, 5, 5, 90);
+        player_tag& green = put_robot_in_cell(0, 5, 5, 90);
         plain_state();
         calls(105);
         EXPECT_EQ(green.run_status, run_normal);
@@ -190,11 +190,11 @@ TEST_F(HazardCycleTest, ShockSwitchingOnDestroysARobotInABeamThatFrame) {
 TEST_F(HazardCycleTest, ShockPhaseTestsCollisionsOnlyInItsFirstFrame) {
     set_cell(5, 5, tile_beam_h);
     g.shock_on = 0;
-    player_tag& green = place(0, 5, 2, 90);
+    player_tag& green = put_robot_in_cell(0, 5, 2, 90);
     plain_state();
     calls(60 + 45 + 1);
     ASSERT_EQ(g.shock_on, 1);
-    place(0, 5, 5, 90);
+    put_robot_in_cell(0, 5, 5, 90);
     calls(45);
     EXPECT_EQ(g.board_phase, 3);
     EXPECT_EQ(green.run_status, run_normal);

@@ -4,15 +4,29 @@
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
+#include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "test_rules_fixture.hpp"
+#include "shell/media.hpp"
+#include "support/board_fixture.hpp"
+#include "support/marked_sheet.hpp"
 
 namespace zp {
 namespace {
 
-using PushTest = board_fixture;
+class PushTest : public test::board_fixture {
+protected:
+    // A block on (c, r) and green on its centre facing `heading`, pushing once.
+    player_tag& push_from_the_blocks_cell(int c, int r, int heading, int back) {
+        g.block_list.clear();
+        add_block(c, r);
+        player_tag& p = put_robot_in_cell(0, c, r, heading);
+        plain_state(static_cast<float>(heading));
+        push_blocks(g, 0, heading, back);
+        return p;
+    }
+};
 
 struct target_case {
     int tile1, tile2;
@@ -40,7 +54,7 @@ TEST_F(PushTest, CellsThatStopABlockDestroyThePusher) {
         add_block(5, 4);
         set_cell(6, 4, k.tile1, k.tile2);
         g.shock_on = 1;
-        player_tag& p = place(0, 4, 4, 90);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 90);
         p.x += 14.0f;
         p.prdone = 1;
         plain_state(90.0f);
@@ -57,7 +71,7 @@ TEST_F(PushTest, CellsThatStopABlockDestroyThePusher) {
 TEST_F(PushTest, BlockOnAPitFillsItAndLeaves) {
     add_block(5, 4);
     set_cell(6, 4, tile_pit);
-    player_tag& p = place(0, 4, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 4, 4, 90);
     p.x += 14.0f;
     plain_state(90.0f);
     push_blocks(g, 0, 90, 0);
@@ -80,11 +94,7 @@ TEST_F(PushTest, BlockGoesOneCellWhateverTheWholeTurnsOfTheHeading) {
         {-90, 1, 0, 0, 1, 0}, {0, 1, 3, 0, 3, 1}};
     for (const heading_case& k : cases) {
         SCOPED_TRACE(testing::Message() << "heading " << k.heading << " back " << k.back);
-        g.block_list.clear();
-        add_block(k.c0, k.r0);
-        player_tag& p = place(0, k.c0, k.r0, k.heading);
-        plain_state(static_cast<float>(k.heading));
-        push_blocks(g, 0, k.heading, k.back);
+        const player_tag& p = push_from_the_blocks_cell(k.c0, k.r0, k.heading, k.back);
         const auto b = blocks();
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].x, cell_x(k.c1));
@@ -103,11 +113,7 @@ TEST_F(PushTest, BlockThatWouldLeaveTheBoardStaysAndThePusherIsDestroyed) {
                                {0, 4, 0}, {180, 4, 9}};
     for (const edge_case& k : cases) {
         SCOPED_TRACE(k.heading);
-        g.block_list.clear();
-        add_block(k.c, k.r);
-        player_tag& p = place(0, k.c, k.r, k.heading);
-        plain_state(static_cast<float>(k.heading));
-        push_blocks(g, 0, k.heading, 0);
+        const player_tag& p = push_from_the_blocks_cell(k.c, k.r, k.heading, 0);
         const auto b = blocks();
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].x, cell_x(k.c));
@@ -142,7 +148,7 @@ TEST_F(PushTest, OnceAPushIsRefusedNoLaterBlockMoves) {
         if (k.wall_c >= 0) set_cell(k.wall_c, k.wall_r, tile_wall);
         add_block(k.first_c, k.first_r);
         add_block(k.second_c, k.second_r);
-        player_tag& p = place(0, 4, 4, 90);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 90);
         p.x = k.robot_x;
         p.y = k.robot_y;
         plain_state(90.0f);
@@ -158,7 +164,7 @@ TEST_F(PushTest, OnceAPushIsRefusedNoLaterBlockMoves) {
 TEST_F(PushTest, BlocksShareACellAndArePushedOnTogether) {
     add_block(1, 4);
     add_block(2, 4);
-    player_tag& p = place(0, 0, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 0, 4, 90);
     program(0, {prom_fwd3});
     run_frames(138);
     EXPECT_EQ(p.x, static_cast<float>(cell_x(3)));
@@ -190,12 +196,12 @@ TEST_F(PushTest, BlockLandingOnTheOtherRobotCrushesItOnlyInTwoVersus) {
         g.block_list.clear();
         add_block(5, 4);
         set_cell(6, 4, k.target);
-        player_tag& blue = place(1, 6, 4, 0);
+        player_tag& blue = put_robot_in_cell(1, 6, 4, 0);
         blue.y += k.blue_dy;
         blue.run_status = run_destroyed;  // a crush starts it over
         blue.fx_timer = 40.0f;
         blue.prdone = 1;
-        player_tag& green = place(0, 4, 4, 90);
+        player_tag& green = put_robot_in_cell(0, 4, 4, 90);
         green.x += 14.0f;
         plain_state(90.0f);
         push_blocks(g, 0, 90, 0);
@@ -205,13 +211,30 @@ TEST_F(PushTest, BlockLandingOnTheOtherRobotCrushesItOnlyInTwoVersus) {
     }
 }
 
+// The real frames of the two robots reach alike, so one of them is cut down
+// to a dot at its centre: blue, a little into the block's cell, moves the
+// block with its own frame whole whatever green's is, and not with its own a
+// dot.
 TEST_F(PushTest, BlueRobotPushesWithItsOwnShape) {
-    add_block(5, 4);
-    player_tag& blue = place(1, 4, 4, 90);
-    blue.x += 14.0f;
-    plain_state(90.0f);
-    push_blocks(g, 1, 90, 0);
-    EXPECT_EQ(blocks()[0].x, cell_x(6));
+    const struct {
+        const char* what;
+        int dot;  // the frame cut down to a dot
+        bool pushed;
+    } cases[] = {{"green's frame a dot", frame_robot_green, true},
+                 {"blue's frame a dot", frame_robot_blue, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        cut_sheet1(g, test::marked_sheet1(pf));
+        test::cut_marked_box(pf, g.sheet, k.dot, 22, 22, 23, 23);
+        g.block_list.clear();
+        add_block(5, 4);
+        player_tag& blue = put_robot_in_cell(1, 4, 4, 90);
+        blue.x += 14.0f;
+        plain_state(90.0f);
+        push_blocks(g, 1, 90, 0);
+        EXPECT_EQ(blocks()[0].x, cell_x(k.pushed ? 6 : 5));
+        EXPECT_EQ(blue.run_status, run_normal);
+    }
 }
 
 // A ride pushes in the direction it carries the robot: forwards or
@@ -236,7 +259,7 @@ TEST_F(PushTest, RidingRobotPushesTheWayItIsCarried) {
             set_cell(k.ride_c, 4, k.ride);
             if (wall) set_cell(k.beyond_c, 4, tile_wall);
             add_block(k.block_c, 4);
-            player_tag& p = place(0, k.start_c, 4, k.rot);
+            player_tag& p = put_robot_in_cell(0, k.start_c, 4, k.rot);
             p.sx = cell_x(0);  // comes back off the row when destroyed
             p.sy = cell_y(1);
             program(0, {k.card});

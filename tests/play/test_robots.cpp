@@ -7,17 +7,32 @@
 #include <vector>
 
 #include "core/game.hpp"
-#include "platform/scripted.hpp"
+#include "play/board.hpp"
 #include "play/fx.hpp"
 #include "play/robots.hpp"
 #include "play/tiles.hpp"
+#include "shell/media.hpp"
+#include "support/board_fixture.hpp"
 #include "support/test_game.hpp"
-#include "test_rules_fixture.hpp"
 
 namespace zp {
 namespace {
 
-using RobotsTest = board_fixture;
+class RobotsTest : public test::board_fixture {
+protected:
+    // Green at (2, 4) with its shield up, driving right into (3, 4) on two
+    // one-cell cards; its start pad is elsewhere, (0, 1) facing down.
+    player_tag& drive_into(int tile, int shield) {
+        set_cell(3, 4, tile);
+        player_tag& p = put_robot_in_cell(0, 2, 4, 90);
+        p.sx = cell_x(0);
+        p.sy = cell_y(1);
+        p.srot = 180;
+        p.shield = shield;
+        program(0, {prom_fwd1, prom_fwd1});
+        return p;
+    }
+};
 
 struct move_case {
     int kind, frames, rot;
@@ -33,7 +48,7 @@ TEST_F(RobotsTest, MovesTakeTheirFramesAndEndExactlyOnACentre) {
         {prom_back2, 92, 180, 4, 6, 4, 4}};
     for (const move_case& k : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << k.kind << " heading " << k.rot);
-        player_tag& p = place(0, k.c0, k.r0, k.rot);
+        player_tag& p = put_robot_in_cell(0, k.c0, k.r0, k.rot);
         program(0, {k.kind, prom_wait1});
         run_frames(k.frames - 1);
         EXPECT_EQ(p.pr_ctr, 0);
@@ -61,7 +76,7 @@ TEST_F(RobotsTest, TurnsTakeTheirFramesAndEndOnARightAngle) {
                                {prom_right, 45, 270, 360}};
     for (const turn_case& k : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << k.kind << " from " << k.from);
-        player_tag& p = place(0, 4, 4, k.from);
+        player_tag& p = put_robot_in_cell(0, 4, 4, k.from);
         program(0, {k.kind, prom_wait1});
         run_frames(k.frames - 1);
         EXPECT_EQ(p.pr_ctr, 0);
@@ -85,7 +100,7 @@ TEST_F(RobotsTest, OnlyTurnCardsLeaveSpinSet) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.kind);
         destroy_all_fx(g);
-        player_tag& p = place(0, 4, 4, 0);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 0);
         p.spin = 1 - k.spin_after;
         program(0, {k.kind});
         run_frames(1);
@@ -94,7 +109,7 @@ TEST_F(RobotsTest, OnlyTurnCardsLeaveSpinSet) {
 }
 
 TEST_F(RobotsTest, UTurnFrom270EndsAt450AndThenDrivesRight) {
-    player_tag& p = place(0, 3, 4, 270);
+    player_tag& p = put_robot_in_cell(0, 3, 4, 270);
     program(0, {prom_uturn, prom_fwd1});
     run_frames(89);
     EXPECT_EQ(p.rot, 448);
@@ -110,7 +125,7 @@ TEST_F(RobotsTest, UTurnFrom270EndsAt450AndThenDrivesRight) {
 }
 
 TEST_F(RobotsTest, ProgramWithoutMarksIsDoneInTheEleventhFrame) {
-    player_tag& p = place(0, 3, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 3, 4, 90);
     program(0, {});
     for (int& c : p.prom) c = prom_fwd1;  // dealt, none marked
     const int timer = p.fr_tmr;
@@ -129,7 +144,7 @@ TEST_F(RobotsTest, ProgramWithoutMarksIsDoneInTheEleventhFrame) {
 }
 
 TEST_F(RobotsTest, FireCardMakesOneShotInItsFirstFrameAndLasts46) {
-    player_tag& p = place(0, 3, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 3, 4, 90);
     program(0, {prom_fire, prom_wait1});
     run_frames(1);
     ASSERT_EQ(g.shot_list.size(), 1u);
@@ -146,7 +161,7 @@ TEST_F(RobotsTest, FireCardMakesOneShotInItsFirstFrameAndLasts46) {
 }
 
 TEST_F(RobotsTest, SecondShieldCardSetsRatherThanAdds) {
-    player_tag& p = place(0, 3, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 3, 4, 90);
     p.shield = 1;
     program(0, {prom_shield, prom_shield});
     run_frames(1);
@@ -157,13 +172,7 @@ TEST_F(RobotsTest, SecondShieldCardSetsRatherThanAdds) {
 }
 
 TEST_F(RobotsTest, FallLasts51FramesAndEndsOnTheStartPad) {
-    set_cell(3, 4, tile_pit);
-    player_tag& p = place(0, 2, 4, 90);
-    p.sx = cell_x(0);
-    p.sy = cell_y(1);
-    p.srot = 180;
-    p.shield = 2;
-    program(0, {prom_fwd1, prom_fwd1});
+    player_tag& p = drive_into(tile_pit, 2);
     run_frames(46);
     ASSERT_EQ(p.run_status, run_falling);
     EXPECT_EQ(p.fx_timer, 1.0f);
@@ -184,13 +193,7 @@ TEST_F(RobotsTest, FallLasts51FramesAndEndsOnTheStartPad) {
 }
 
 TEST_F(RobotsTest, DestroyedStateExplodesOnceAndReturnsAfter92Frames) {
-    set_cell(3, 4, tile_wall);
-    player_tag& p = place(0, 2, 4, 90);
-    p.sx = cell_x(0);
-    p.sy = cell_y(1);
-    p.srot = 180;
-    p.shield = 3;
-    program(0, {prom_fwd1, prom_fwd1});
+    player_tag& p = drive_into(tile_wall, 3);
     int frames = 0;
     while (p.run_status != run_destroyed && frames < 46) {
         run_frames(1);
@@ -226,7 +229,7 @@ TEST_F(RobotsTest, DestroyedStateExplodesOnceAndReturnsAfter92Frames) {
 TEST_F(RobotsTest, RollersChainWithoutAStillFrameAndPauseOnceAtTheEnd) {
     set_cell(3, 4, tile_rollers);
     set_cell(4, 4, tile_rollers);
-    player_tag& p = place(0, 2, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 2, 4, 90);
     program(0, {prom_fwd1, prom_fwd1});
     run_frames(46);
     ASSERT_EQ(p.run_status, run_rolling);
@@ -246,7 +249,7 @@ TEST_F(RobotsTest, RollersChainWithoutAStillFrameAndPauseOnceAtTheEnd) {
 
 TEST_F(RobotsTest, RideHoldsTheInterruptedCardUntilItEnds) {
     set_cell(3, 4, tile_rollers);
-    player_tag& p = place(0, 2, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 2, 4, 90);
     program(0, {prom_fwd2});
     run_frames(46);
     ASSERT_EQ(p.run_status, run_rolling);
@@ -263,7 +266,7 @@ TEST_F(RobotsTest, RideHoldsTheInterruptedCardUntilItEnds) {
 
 TEST_F(RobotsTest, BackwardCardRidesRollersBackwards) {
     set_cell(3, 4, tile_rollers);
-    player_tag& p = place(0, 4, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 4, 4, 90);
     program(0, {prom_back1});
     run_frames(46);
     ASSERT_EQ(p.run_status, run_rolling);
@@ -275,7 +278,7 @@ TEST_F(RobotsTest, RollersHandOverToASliderAtOnceAndSlidersToTheNext) {
     set_cell(3, 4, tile_rollers);
     set_cell(4, 4, tile_slider_down);
     set_cell(4, 5, tile_slider_right);
-    player_tag& p = place(0, 2, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 2, 4, 90);
     program(0, {prom_fwd1});
     run_frames(46 + 23);
     ASSERT_EQ(p.run_status, run_sliding);
@@ -320,7 +323,7 @@ TEST_F(RobotsTest, IdleTreadsShowTheFirstFrame34AndTheSecond33) {
 }
 
 TEST_F(RobotsTest, CardTreadsChangeEveryFiveFramesEvenWhileWaiting) {
-    player_tag& p = place(0, 3, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 3, 4, 90);
     p.fr_tmr = 0;
     program(0, {prom_wait2});
     std::vector<int> seen;
@@ -334,7 +337,7 @@ TEST_F(RobotsTest, CardTreadsChangeEveryFiveFramesEvenWhileWaiting) {
 
 TEST_F(RobotsTest, RobotOutOfPlayPassesItsCardsButItsShieldDoesNotAnimate) {
     g.player_mode = 0;
-    player_tag& blue = place(1, 9, 9, 0);
+    player_tag& blue = put_robot_in_cell(1, 9, 9, 0);
     blue.disable = 1;
     blue.shield = 3;
     blue.shield_ctr = 1;
@@ -352,7 +355,7 @@ TEST_F(RobotsTest, RobotOutOfPlayPassesItsCardsButItsShieldDoesNotAnimate) {
 constexpr uint32_t body_rgb(int f) { return 0x406000u + static_cast<uint32_t>(f); }
 constexpr uint32_t nose_rgb(int f) { return 0xF0F000u + static_cast<uint32_t>(f); }
 
-class DrawnRobotTest : public board_fixture {
+class DrawnRobotTest : public test::board_fixture {
 protected:
     DrawnRobotTest() {
         std::vector<test::FrameBox> boxes;
@@ -363,7 +366,7 @@ protected:
         for (int k = 0; k < 4; ++k) boxes.push_back({frame_shield + k, 0, 0, 45, 45, 0xC8C8C8u - 0x141414u * k});
         cut_sheet1(g, test::sheet_picture(boxes));
         // Blue far from green, so that only one robot is under test.
-        place(1, 9, 9, 0);
+        put_robot_in_cell(1, 9, 9, 0);
         g.players[1].disable = 1;
     }
 
@@ -383,8 +386,8 @@ TEST_F(DrawnRobotTest, RobotIsDrawnTurnedToItsHeadingWithItsTreadFrame) {
                  {0, -90, 0, -14, 0}, {0, 450, 0, 14, 0}, {1, 90, 0, 14, 0}, {1, 180, 1, 0, 14}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "robot " << k.robot << " heading " << k.rot);
-        place(1 - k.robot, 0, 0, 0).disable = 1;
-        player_tag& p = place(k.robot, 4, 4, k.rot);
+        put_robot_in_cell(1 - k.robot, 0, 0, 0).disable = 1;
+        player_tag& p = put_robot_in_cell(k.robot, 4, 4, k.rot);
         p.fr_tmr = k.fr_ctr == 0 ? 0 : 40;  // the idle treads' step keeps this frame
         const int f = p.frame + k.fr_ctr;
         const Picture pic = drawn(k.robot);
@@ -400,7 +403,7 @@ TEST_F(DrawnRobotTest, RobotIsDrawnTurnedToItsHeadingWithItsTreadFrame) {
 }
 
 TEST_F(DrawnRobotTest, DestroyedRobotIsNotDrawn) {
-    player_tag& p = place(0, 4, 4, 0);
+    player_tag& p = put_robot_in_cell(0, 4, 4, 0);
     p.run_status = run_destroyed;
     const Picture pic = drawn(0);
     EXPECT_EQ(pic.at(cell_x(4), cell_y(4)), 0u);
@@ -415,8 +418,8 @@ TEST_F(DrawnRobotTest, ShieldIsDrawnAroundTheRobotInItsOwnColour) {
     } cases[] = {{0, 3}, {1, 3}, {0, 1}, {1, 0}, {0, 0}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "robot " << k.robot << " shield " << k.shield);
-        place(1 - k.robot, 0, 0, 0).disable = 1;
-        player_tag& p = place(k.robot, 4, 4, 0);
+        put_robot_in_cell(1 - k.robot, 0, 0, 0).disable = 1;
+        player_tag& p = put_robot_in_cell(k.robot, 4, 4, 0);
         p.shield = k.shield;
         const Picture pic = drawn(k.robot);
         const uint32_t c = pic.at(cell_x(4) + 24, cell_y(4));
@@ -435,7 +438,7 @@ TEST_F(DrawnRobotTest, ShieldIsDrawnAroundTheRobotInItsOwnColour) {
 
 // Each frame shows the next of the shield's four pictures, then the first again.
 TEST_F(DrawnRobotTest, ShieldRunsThroughItsFourFrames) {
-    player_tag& p = place(0, 4, 4, 0);
+    player_tag& p = put_robot_in_cell(0, 4, 4, 0);
     p.shield = 2;
     std::vector<uint32_t> seen;
     for (int k = 0; k < 5; ++k) seen.push_back(drawn(0).at(cell_x(4) + 24, cell_y(4)));
@@ -449,7 +452,7 @@ TEST_F(DrawnRobotTest, ShieldRunsThroughItsFourFrames) {
 // of that 25 frames on, next to nothing at the end.
 TEST_F(DrawnRobotTest, FallingRobotShrinks) {
     set_cell(4, 4, tile_pit);
-    player_tag& p = place(0, 4, 4, 0);
+    player_tag& p = put_robot_in_cell(0, 4, 4, 0);
     p.sx = cell_x(0);
     p.sy = cell_y(0);
     program(0, {prom_wait1});

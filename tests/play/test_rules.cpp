@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
+#include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "test_rules_fixture.hpp"
+#include "support/board_fixture.hpp"
 
 namespace zp {
 namespace {
 
-using RulesTest = board_fixture;
+using RulesTest = test::board_fixture;
 
 struct tile_case {
     int tile1;
@@ -31,7 +32,7 @@ TEST_F(RulesTest, RobotFallsOnlyStandingExactlyOnAHoleCentre) {
         for (float off : offsets) {
             SCOPED_TRACE(testing::Message() << "tile " << k.tile1 << " offset " << off);
             set_cell(4, 4, k.tile1, k.tile2);
-            player_tag& p = place(0, 4, 4, 0);
+            player_tag& p = put_robot_in_cell(0, 4, 4, 0);
             p.y += off;
             p.prdone = 1;
             check_pit(g, 0);
@@ -48,7 +49,7 @@ TEST_F(RulesTest, RobotFallsOnlyStandingExactlyOnAHoleCentre) {
 TEST_F(RulesTest, RobotInAnotherMotionStateDoesNotFall) {
     set_cell(4, 4, tile_pit);
     for (int state : {run_rolling, run_sliding, run_destroyed}) {
-        player_tag& p = place(0, 4, 4, 0);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 0);
         p.run_status = state;
         check_pit(g, 0);
         EXPECT_EQ(p.run_status, state);
@@ -58,7 +59,7 @@ TEST_F(RulesTest, RobotInAnotherMotionStateDoesNotFall) {
 TEST_F(RulesTest, RobotCarriedOntoAPitFallsOnlyAfterTheRide) {
     set_cell(3, 4, tile_rollers);
     set_cell(4, 4, tile_pit);
-    player_tag& p = place(0, 2, 4, 90);
+    player_tag& p = put_robot_in_cell(0, 2, 4, 90);
     program(0, {prom_fwd1});
     run_frames(46 + 23);
     EXPECT_EQ(p.x, static_cast<float>(cell_x(4)));
@@ -69,7 +70,7 @@ TEST_F(RulesTest, RobotCarriedOntoAPitFallsOnlyAfterTheRide) {
 
 TEST_F(RulesTest, RollersAndSlidersSetTheRideInAnyStateExactlyOnTheirCentre) {
     set_cell(2, 2, tile_rollers);
-    player_tag& p = place(0, 2, 2, 0);
+    player_tag& p = put_robot_in_cell(0, 2, 2, 0);
     p.run_status = run_sliding;
     p.fx_timer = 30.0f;
     EXPECT_EQ(check_rollers(g, 0), 1);
@@ -81,7 +82,7 @@ TEST_F(RulesTest, RollersAndSlidersSetTheRideInAnyStateExactlyOnTheirCentre) {
     const int dirs[] = {0, 90, 180, 270};
     for (int k = 0; k < 4; ++k) {
         set_cell(5, 5, tile_slider_up + k);
-        player_tag& q = place(0, 5, 5, 0);
+        player_tag& q = put_robot_in_cell(0, 5, 5, 0);
         q.run_status = run_rolling;
         EXPECT_EQ(check_sliders(g, 0), 1);
         EXPECT_EQ(q.run_status, run_sliding);
@@ -101,7 +102,7 @@ TEST_F(RulesTest, BoundsReachOnePixelBeyondTheOuterCentres) {
         {300.0f, 448.5f, false}, {300.0f, 449.0f, true}};
     for (const bounds_case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
-        player_tag& p = place(0, 4, 4, 0);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 0);
         p.x = k.x;
         p.y = k.y;
         check_collisions(g, 0);
@@ -128,7 +129,7 @@ TEST_F(RulesTest, SolidCellsAndLiveBeamsDestroyARobotThatTouchesThem) {
         set_cell(5, 4, k.tile1, k.tile2);
         g.shock_on = k.shock_on;
         // Robot in the next cell, 10 px into the hazard's cell.
-        player_tag& p = place(0, 4, 4, 90);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 90);
         p.x += 33.0f;
         p.prdone = 1;
         plain_state(90.0f);
@@ -145,8 +146,8 @@ TEST_F(RulesTest, RobotOnACellCentreTouchesNothingAroundInAnyHeading) {
     set_cell(4, 4, tile_floor);
     for (int rot : {0, 90, 180, 270}) {
         for (int i : {0, 1}) {
-            player_tag& p = place(i, 4, 4, rot);
-            place(1 - i, 0, 9, 0);
+            player_tag& p = put_robot_in_cell(i, 4, 4, rot);
+            put_robot_in_cell(1 - i, 0, 9, 0);
             plain_state(static_cast<float>(rot));
             check_collisions(g, i);
             EXPECT_EQ(p.run_status, run_normal) << "robot " << i << " heading " << rot;
@@ -167,8 +168,8 @@ TEST_F(RulesTest, OpponentsPadsDestroyByTheWholeTest) {
     for (const pad_case& k : cases) {
         SCOPED_TRACE(testing::Message() << "robot " << k.robot << " pad " << k.pad);
         set_cell(4, 4, k.pad);
-        place(1 - k.robot, k.robot == 0 ? 9 : 0, 9, 0);
-        player_tag& p = place(k.robot, 4, 4, 0);
+        put_robot_in_cell(1 - k.robot, k.robot == 0 ? 9 : 0, 9, 0);
+        player_tag& p = put_robot_in_cell(k.robot, 4, 4, 0);
         p.x += 0.75f;  // truncates to the centre
         check_collisions(g, k.robot);
         EXPECT_EQ(p.run_status, k.hit ? run_destroyed : run_normal);
@@ -181,7 +182,7 @@ TEST_F(RulesTest, OpponentsPadsDestroyByTheWholeTest) {
 
 TEST_F(RulesTest, WinOnTheOwnChargePadEndsTheGameInTwoVersus) {
     set_cell(9, 1, tile_p1_charge);
-    player_tag& green = place(0, 9, 1, 90);
+    player_tag& green = put_robot_in_cell(0, 9, 1, 90);
     g.players[1].power = 4.0f;
     check_collisions(g, 0);
     EXPECT_EQ(g.game_result, 1);
@@ -201,7 +202,7 @@ TEST_F(RulesTest, WinInAOnePlayerGameSetsOnlyTheWinnersPanels) {
     g.players[0].disable = 1;
     g.players[0].tstatus = 4;
     g.players[0].bstatus = 4;
-    place(1, 0, 8, 270);
+    put_robot_in_cell(1, 0, 8, 270);
     check_collisions(g, 1);
     EXPECT_EQ(g.game_result, 2);
     EXPECT_EQ(g.players[1].bstatus, 0);
@@ -213,7 +214,7 @@ TEST_F(RulesTest, TurningOrOutOfPlayRobotIsNeitherHitNorWins) {
     set_cell(4, 4, tile_p1_charge);
     set_cell(5, 4, tile_wall);
     for (int which : {0, 1}) {
-        player_tag& p = place(0, 4, 4, 0);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 0);
         if (which == 0) p.spin = 1; else p.disable = 1;
         check_collisions(g, 0);
         EXPECT_EQ(g.play_phase, 0);
@@ -225,8 +226,8 @@ TEST_F(RulesTest, TurningOrOutOfPlayRobotIsNeitherHitNorWins) {
 
 TEST_F(RulesTest, WinAndHitInOneCall) {
     set_cell(4, 4, tile_p1_charge);
-    player_tag& green = place(0, 4, 4, 0);
-    player_tag& blue = place(1, 4, 4, 0);
+    player_tag& green = put_robot_in_cell(0, 4, 4, 0);
+    player_tag& blue = put_robot_in_cell(1, 4, 4, 0);
     blue.x += 20.0f;
     check_collisions(g, 0);
     EXPECT_EQ(g.play_phase, phase_game_over);
@@ -238,8 +239,8 @@ TEST_F(RulesTest, WinAndHitInOneCall) {
 TEST_F(RulesTest, RobotsTouchEachOtherOnlyInTwoVersus) {
     for (int mode : {0, 1, 2}) {
         g.player_mode = mode;
-        player_tag& green = place(0, 4, 4, 0);
-        place(1, 4, 4, 0).x += 20.0f;
+        player_tag& green = put_robot_in_cell(0, 4, 4, 0);
+        put_robot_in_cell(1, 4, 4, 0).x += 20.0f;
         check_collisions(g, 0);
         EXPECT_EQ(green.run_status, mode == 2 ? run_destroyed : run_normal) << mode;
     }
@@ -253,7 +254,7 @@ TEST_F(RulesTest, WinEndsTheCellWalk) {
         set_cell(3, 4, wall_c == 3 ? tile_wall : tile_floor);
         set_cell(5, 4, wall_c == 5 ? tile_wall : tile_floor);
         g.play_phase = 0;
-        player_tag& p = place(0, 4, 4, 0);
+        player_tag& p = put_robot_in_cell(0, 4, 4, 0);
         plain_state(0.0f, 1.6f);
         check_collisions(g, 0);
         EXPECT_EQ(g.play_phase, phase_game_over);
@@ -265,7 +266,7 @@ TEST_F(RulesTest, WinEndsTheCellWalk) {
 TEST_F(RulesTest, HazardsRunInOrderSoACollisionOverridesARide) {
     set_cell(4, 4, tile_rollers);
     set_cell(5, 4, tile_wall);
-    player_tag& p = place(0, 4, 4, 0);
+    player_tag& p = put_robot_in_cell(0, 4, 4, 0);
     plain_state(0.0f, 1.6f);
     check_hazards(g, 0);
     EXPECT_EQ(p.run_status, run_destroyed);

@@ -4,20 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/game.hpp"
-#include "platform/test_hooks.hpp"
+#include "play/board.hpp"
 #include "play/robots.hpp"
 #include "play/rules.hpp"
 #include "play/tiles.hpp"
-#include "test_rules_fixture.hpp"
+#include "support/board_fixture.hpp"
+#include "support/marked_sheet.hpp"
 
 namespace zp {
 namespace {
 
-class RealSheetRules : public board_fixture {
+class RealSheetRules : public test::board_fixture {
 protected:
-    RealSheetRules() : board_fixture(true) {}
+    RealSheetRules() : board_fixture(test::sheet1::real) {}
 };
 
 struct solid {
@@ -29,9 +31,27 @@ const solid solids[] = {{tile_wall, 0},        {tile_floor, tile_crate}, {tile_l
                         {tile_shock_down, 0},  {tile_shock_up_play, 0},  {tile_shock_right, 0},
                         {tile_shock_left, 0},  {tile_beam_v, 0},         {tile_beam_h, 0}};
 
+// The game's own pixels, not merely its shapes: the marked sheet would give
+// these rules the same outcomes, so the cut itself is checked.
 TEST_F(RealSheetRules, SheetIsTheGamesOwn) {
     ASSERT_EQ(pf.frame_count(g.sheet), sheet_frames);
-    EXPECT_FALSE(frame_pixels(pf, g.sheet, frame_robot_green).empty());
+    const Picture real = test::real_sheet1(pf);
+    const int frames[] = {frame_robot_green, frame_robot_blue, tile_wall, tile_crate, tile_block};
+    for (int f : frames) {
+        SCOPED_TRACE(f);
+        const Picture cut = frame_pixels(pf, g.sheet, f);
+        ASSERT_EQ(cut.w, 46);
+        ASSERT_EQ(cut.h, 46);
+        int drawn = 0;
+        for (int y = 0; y < cut.h; ++y) {
+            for (int x = 0; x < cut.w; ++x) {
+                const uint32_t px = real.at(test::sheet1_x(f) + x, test::sheet1_y(f) + y);
+                ASSERT_EQ(cut.at(x, y), px) << x << "," << y;
+                drawn += cut.at(x, y) != 0;
+            }
+        }
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 TEST_F(RealSheetRules, RobotOnACentreTouchesNothingAroundIt) {
@@ -44,8 +64,8 @@ TEST_F(RealSheetRules, RobotOnACentreTouchesNothingAroundIt) {
             for (int rot : {0, 90, 180, 270}) {
                 SCOPED_TRACE(testing::Message() << "tile " << s.tile1 << "/" << s.tile2
                                                 << " robot " << i << " heading " << rot);
-                player_tag& p = place(i, 4, 4, rot);
-                place(1 - i, i == 0 ? 9 : 0, 9, 0);
+                player_tag& p = put_robot_in_cell(i, 4, 4, rot);
+                put_robot_in_cell(1 - i, i == 0 ? 9 : 0, 9, 0);
                 plain_state(static_cast<float>(rot));
                 check_collisions(g, i);
                 EXPECT_EQ(p.run_status, run_normal);
@@ -63,8 +83,8 @@ TEST_F(RealSheetRules, RobotDrivingAtASolidCellDiesBeforeLeavingItsOwn) {
                 SCOPED_TRACE(testing::Message() << "tile " << s.tile1 << "/" << s.tile2
                                                 << " heading " << 90 * d << " robot " << i);
                 set_cell(4 + dc[d], 4 + dr[d], s.tile1, s.tile2);
-                place(1 - i, i == 0 ? 9 : 0, 9, 0);
-                player_tag& p = place(i, 4, 4, 90 * d);
+                put_robot_in_cell(1 - i, i == 0 ? 9 : 0, 9, 0);
+                player_tag& p = put_robot_in_cell(i, 4, 4, 90 * d);
                 p.sx = cell_x(0);
                 p.sy = cell_y(0);
                 program(i, {prom_fwd1});
@@ -85,8 +105,8 @@ TEST_F(RealSheetRules, RobotDrivingAtASolidCellDiesBeforeLeavingItsOwn) {
 TEST_F(RealSheetRules, RobotsInNeighbouringCellsDoNotTouch) {
     for (int rot : {0, 90, 180, 270}) {
         for (int i : {0, 1}) {
-            player_tag& p = place(i, 4, 4, rot);
-            place(1 - i, 5, 4, rot);
+            player_tag& p = put_robot_in_cell(i, 4, 4, rot);
+            put_robot_in_cell(1 - i, 5, 4, rot);
             plain_state(static_cast<float>(rot));
             check_collisions(g, i);
             EXPECT_EQ(p.run_status, run_normal) << "heading " << rot << " robot " << i;
@@ -100,8 +120,8 @@ TEST_F(RealSheetRules, BlocksArePushedOnACellAtATime) {
         g.block_list.clear();
         add_block(1, 4 + i);
         add_block(2, 4 + i);
-        place(1 - i, 9, 9, 0);
-        player_tag& p = place(i, 0, 4 + i, 90);
+        put_robot_in_cell(1 - i, 9, 9, 0);
+        player_tag& p = put_robot_in_cell(i, 0, 4 + i, 90);
         program(i, {prom_fwd3});
         run_frames(138);
         EXPECT_EQ(p.run_status, run_normal);

@@ -4,12 +4,17 @@
 
 #include <vector>
 
-#include "test_board_fixture.hpp"
+#include "core/game.hpp"
+#include "play/board.hpp"
+#include "play/fx.hpp"
+#include "play/tiles.hpp"
+#include "support/board_fixture.hpp"
+#include "support/marked_sheet.hpp"
 
 namespace zp {
 namespace {
 
-using shots_test = board_test;
+using shots_test = test::board_fixture;
 
 TEST_F(shots_test, a_shot_flies_six_pixels_a_frame_and_leaves_the_area_past_545) {
     put_robot_at(0, 527.0f, 263.0f);  // its own robot: the shot passes over it

@@ -10,11 +10,10 @@
 #include "play/board.hpp"
 #include "play/hud.hpp"
 #include "play/tiles.hpp"
-#include "core/game.hpp"
-#include "core/sound.hpp"
 #include "shell/background.hpp"
 #include "shell/keys.hpp"
 #include "shell/startup.hpp"
+#include "support/session.hpp"
 #include "support/test_game.hpp"
 
 namespace zp {
@@ -24,8 +23,9 @@ bool same(Channel a, Channel b) { return a.slot == b.slot && a.gen == b.gen; }
 
 class keys_test : public ::testing::Test {
 protected:
-    std::unique_ptr<test::TestGame> tg = test::make_headless({test::media::full});
-    Game& g = tg->game();
+    test::session s;
+    std::unique_ptr<test::TestGame>& tg = s.tg;
+    Game& g = s.g;
 
     void SetUp() override {
         g.game_state = state_menu;
@@ -33,11 +33,8 @@ protected:
     }
     // A game started from the board selection, at its first programming frame.
     void start_game() {
-        board_tag::load_board(g, 1, 0);
-        g.game_state = state_board_select;
-        tg->click(mouse_left, 450, 20);
-        tg->step(3);
-        ASSERT_EQ(g.game_state, state_game);
+        s.start(mode_2_versus);
+        tg->step(2);
         ASSERT_EQ(g.play_phase, phase_program);
     }
 };

@@ -52,15 +52,63 @@ TEST(startup, the_first_frame_is_the_main_menu) {
     EXPECT_EQ(g.quit_requested, 0);
 }
 
+// The editor's palette, entry by entry in the order it is shown: the code
+// as board files hold it and the name the palette shows for it.
+struct palette_entry {
+    int code;
+    const char* name;
+};
+const palette_entry palette[40] = {
+    {1, "floor"},
+    {2, "fixed wall"},
+    {3, "plug/block"},
+    {4, "crate"},
+    {5, "pit"},
+    {6, "rollers"},
+    {7, "pit door closed"},
+    {12, "pit door open"},
+    {13, "rotator Left"},
+    {14, "rotator right"},
+    {21, "laser cannon up"},
+    {22, "laser cannon right"},
+    {23, "laser cannon down"},
+    {24, "laser cannon left"},
+    {26, "slider up"},
+    {27, "slider right"},
+    {28, "slider down"},
+    {29, "slider left"},
+    {31, "shock cannon down"},
+    {36, "shock cannon up"},
+    {39, "shock cannon right"},
+    {43, "shock cannon left"},
+    {47, "vertical shock beam"},
+    {51, "horizontal shock beam"},
+    {59, "floor edge"},
+    {60, "floor edge"},
+    {61, "floor edge"},
+    {62, "floor edge"},
+    {63, "floor corner"},
+    {64, "floor corner"},
+    {65, "floor corner"},
+    {66, "floor corner"},
+    {107, "floor edge/corner"},
+    {108, "floor edge/corner"},
+    {109, "floor edge/corner"},
+    {110, "floor edge/corner"},
+    {84, "p1 start pad"},
+    {85, "p2 start pad"},
+    {86, "p1 charge pad"},
+    {87, "p2 charge pad"},
+};
+
 TEST(startup, builds_the_tables_and_objects) {
     started s;
     ASSERT_TRUE(s.ok);
     const Game& g = s.g;
-    EXPECT_EQ(g.editor_tile_codes[0], 1);
-    EXPECT_EQ(g.editor_tile_codes[19], 36);
-    EXPECT_EQ(g.editor_tile_codes[39], 87);
-    EXPECT_EQ(g.tile_names[8], "rotator Left");
-    EXPECT_EQ(g.tile_names[35], "floor edge/corner");
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(g.editor_tile_codes[i], palette[i].code) << "entry " << i;
+        EXPECT_EQ(g.tile_names[i], palette[i].name) << "entry " << i;
+    }
     EXPECT_EQ(g.volume_labels[0], "Off");
     EXPECT_EQ(g.volume_labels[10], "Max");
     EXPECT_EQ(g.menu_items[6], "exit game");
