@@ -10,27 +10,19 @@
 #include "play/board.hpp"
 #include "play/hud.hpp"
 #include "play/tiles.hpp"
-#include "core/game.hpp"
-#include "core/sound.hpp"
 #include "shell/background.hpp"
 #include "shell/keys.hpp"
 #include "shell/startup.hpp"
-#include "support/test_game.hpp"
+#include "support/session.hpp"
 
 namespace zp {
 namespace {
 
 bool same(Channel a, Channel b) { return a.slot == b.slot && a.gen == b.gen; }
 
-class keys_test : public ::testing::Test {
+class keys_test : public ::testing::Test, protected test::session {
 protected:
-    std::unique_ptr<test::TestGame> tg = test::make_headless({test::media::full});
-    Game& g = tg->game();
-
-    void SetUp() override {
-        g.game_state = state_menu;
-        g.player_mode = 2;
-    }
+    void SetUp() override { at_menu(); }
     // A game started from the board selection, at its first programming frame.
     void start_game() {
         board_tag::load_board(g, 1, 0);
