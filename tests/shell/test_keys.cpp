@@ -14,26 +14,18 @@
 #include "shell/keys.hpp"
 #include "shell/startup.hpp"
 #include "support/session.hpp"
-#include "support/test_game.hpp"
 
 namespace zp {
 namespace {
 
 bool same(Channel a, Channel b) { return a.slot == b.slot && a.gen == b.gen; }
 
-class keys_test : public ::testing::Test {
+class keys_test : public ::testing::Test, protected test::session {
 protected:
-    test::session s;
-    std::unique_ptr<test::TestGame>& tg = s.tg;
-    Game& g = s.g;
-
-    void SetUp() override {
-        g.game_state = state_menu;
-        g.player_mode = 2;
-    }
+    void SetUp() override { at_menu(); }
     // A game started from the board selection, at its first programming frame.
     void start_game() {
-        s.start(mode_2_versus);
+        start(mode_2_versus);
         tg->step(2);
         ASSERT_EQ(g.play_phase, phase_program);
     }

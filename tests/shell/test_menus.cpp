@@ -16,25 +16,18 @@
 #include "play/fx.hpp"
 #include "play/tiles.hpp"
 #include "shell/startup.hpp"
-#include "support/test_game.hpp"
+#include "support/session.hpp"
 
 namespace zp {
 namespace {
 
-using sounds = std::vector<const PcmSound*>;
+using test::sounds;
 
 int item_y(int i) { return 168 + 40 * i; }
 
-class menus_test : public ::testing::Test {
+class menus_test : public ::testing::Test, protected test::session {
 protected:
-    std::unique_ptr<test::TestGame> tg = test::make_headless({test::media::full});
-    Game& g = tg->game();
-
-    void SetUp() override {
-        g.game_state = state_menu;
-        g.player_mode = 2;
-    }
-    sounds frame() { return tg->step_heard(); }
+    void SetUp() override { at_menu(); }
     sounds click(int y) {
         tg->click(mouse_left, 320, y);
         return frame();

@@ -23,6 +23,12 @@ struct session {
 
     sounds frame() { return tg->step_heard(); }
 
+    // The main menu, as the shell's tests start from it.
+    void at_menu(int mode = 2) {
+        g.game_state = state_menu;
+        g.player_mode = mode;
+    }
+
     // Board 1, edited first, started by "start" in the given player mode; the
     // next frame deals.
     void start(int mode, const std::function<void(Game&)>& edit = {}) {
