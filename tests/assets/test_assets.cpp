@@ -40,7 +40,7 @@ extent extent_of(const Picture& f) {
     return e;
 }
 
-class Assets : public ::testing::Test {
+class assets_test : public ::testing::Test {
 protected:
     test::TestGame tg{test::media::full};
     Game& g = tg.game();
@@ -49,7 +49,7 @@ protected:
     extent ext(int i) { return extent_of(frame(i)); }
 };
 
-TEST_F(Assets, SheetFramesHaveTheExtentsTheRulesRelyOn) {
+TEST_F(assets_test, sheet_frames_have_the_extents_the_rules_rely_on) {
     EXPECT_TRUE(ext(0).empty()) << "frame 0 must be all black";
 
     const Picture floor = frame(1);
@@ -114,7 +114,7 @@ TEST_F(Assets, SheetFramesHaveTheExtentsTheRulesRelyOn) {
     for (const int f : unused) EXPECT_TRUE(ext(f).empty()) << "frame " << f;
 }
 
-TEST_F(Assets, PicturesHaveTheirSizes) {
+TEST_F(assets_test, pictures_have_their_sizes) {
     struct want {
         const char* key;
         int w, h;
@@ -136,7 +136,7 @@ TEST_F(Assets, PicturesHaveTheirSizes) {
 
 // The icon is the one picture with alpha: its soft edge must reach the window
 // as it is drawn, neither turned solid nor showing what its clear pixels hold.
-TEST_F(Assets, WindowIconKeepsItsSoftEdge) {
+TEST_F(assets_test, window_icon_keeps_its_soft_edge) {
     const Picture icon = decode_png(g.pf.embedded("graphx\\icon.png"), true);
     ASSERT_FALSE(icon.empty());
     const std::vector<uint32_t> argb = icon_argb(icon);
@@ -157,7 +157,7 @@ TEST_F(Assets, WindowIconKeepsItsSoftEdge) {
     EXPECT_EQ(plain[1], 0xFF102030u);
 }
 
-TEST_F(Assets, FramePictureIsSeeThroughExactlyOverTheBoard) {
+TEST_F(assets_test, frame_picture_is_see_through_exactly_over_the_board) {
     const Picture frame_pic = decode_png(g.pf.embedded("graphx\\zp_bkdrop.png"));
     ASSERT_EQ(frame_pic.w, 640);
     long black_inside = 0;
@@ -201,7 +201,7 @@ int differing(const Picture& a, const Picture& b) {
 }
 
 // Things a player must tell apart from across the desk.
-TEST_F(Assets, LookAlikesDifferAtAGlance) {
+TEST_F(assets_test, look_alikes_differ_at_a_glance) {
     struct pair {
         ImageId Game::*image;
         int a, b, at_least;
@@ -252,13 +252,13 @@ TEST_F(Assets, LookAlikesDifferAtAGlance) {
         EXPECT_GE(differing(glyph(a), glyph(b)), 48) << a << " and " << b;
 }
 
-TEST_F(Assets, EveryPrintableCharacterAdvancesEighteenPixels) {
+TEST_F(assets_test, every_printable_character_advances_eighteen_pixels) {
     for (char c = 32; c < 127; ++c) EXPECT_EQ(g.pf.text_width(std::string(1, c)), 18) << "'" << c << "'";
     EXPECT_EQ(g.pf.text_width("start game"), 180);
     EXPECT_GT(g.pf.line_height(), 0);
 }
 
-TEST_F(Assets, SoundFilesDecodeAndTunesLastAMinute) {
+TEST_F(assets_test, sound_files_decode_and_tunes_last_a_minute) {
     const std::string dir = std::string(ZP_SOURCE_DIR) + "/data";
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {

@@ -242,7 +242,7 @@ TEST(tunes_test, the_hazard_cycle_sound_plays_at_full_volume_in_a_game) {
     EXPECT_TRUE(heard == whole);
 }
 
-TEST(sound_without_data, a_missing_data_folder_leaves_the_game_running_silently) {
+TEST(sound_without_data_test, a_missing_data_folder_leaves_the_game_running_silently) {
     test::TempDir root;  // no data folder in it
     test::TestGame tg{test::Options{test::media::full, 0, root.path()}};
     Game& g = tg.game();

@@ -23,7 +23,7 @@ zp::Picture rect_frame(int x0, int x1, int y0, int y1, uint32_t rgb = 0x80C040) 
     return p;
 }
 
-struct Shapes : ::testing::Test {
+struct shapes_test : ::testing::Test {
     zp::Platform pf;
     zp::ImageId robot = pf.create_image(46, 46, 1, true);  // columns 6..39, rows 4..40
     zp::ImageId bolt = pf.create_image(46, 46, 1, true);   // columns 19..26, rows 3..42
@@ -50,7 +50,7 @@ const TouchCase touch_cases[] = {
     {450, 0.5f, true, 119}, {450, 0.5f, false, 109}, {-90, 0.5f, true, 118}, {-90, 0.5f, false, 110},
 };
 
-TEST_F(Shapes, just_touching_and_just_missing) {
+TEST_F(shapes_test, just_touching_and_just_missing) {
     for (const TouchCase& c : touch_cases) {
         pf.set_rotation_scale(c.rot, c.scale, c.scale);
         for (const int d : {0, 1}) {
@@ -65,7 +65,7 @@ TEST_F(Shapes, just_touching_and_just_missing) {
     }
 }
 
-TEST_F(Shapes, out_of_range_frames_never_overlap) {
+TEST_F(shapes_test, out_of_range_frames_never_overlap) {
     pf.set_rotation_scale(0, 1, 1);
     EXPECT_TRUE(pf.images_overlap(robot, 0, 100, 100, bolt, 0, 100, 100));
     EXPECT_FALSE(pf.images_overlap(robot, 1, 100, 100, bolt, 0, 100, 100));
@@ -73,7 +73,7 @@ TEST_F(Shapes, out_of_range_frames_never_overlap) {
     EXPECT_FALSE(pf.images_overlap(robot, 0, 100, 100, 999, 0, 100, 100));
 }
 
-TEST_F(Shapes, black_never_counts) {
+TEST_F(shapes_test, black_never_counts) {
     // A ring: opaque border two pixels wide, pure black inside, and one
     // near-black pixel (1, 1, 1) inside that is a visible colour.
     zp::Picture ring = rect_frame(10, 35, 10, 35);

@@ -18,7 +18,7 @@ int red(uint32_t c) { return static_cast<int>(c >> 16) & 255; }
 int green(uint32_t c) { return static_cast<int>(c >> 8) & 255; }
 int blue(uint32_t c) { return static_cast<int>(c) & 255; }
 
-struct Offscreen : ::testing::Test {
+struct offscreen_test : ::testing::Test {
     zp::Platform pf;
     void SetUp() override {
         zp::PlatformOptions o;
@@ -50,7 +50,7 @@ struct Offscreen : ::testing::Test {
 // A checker of colour and pure black.
 uint32_t checker(int x, int y) { return (x + y) % 2 ? 0x000000 : 0xC86432; }
 
-TEST_F(Offscreen, mask_leaves_black_untouched_and_ignores_alpha) {
+TEST_F(offscreen_test, mask_leaves_black_untouched_and_ignores_alpha) {
     const zp::ImageId img = image_of(8, 8, false, checker);
     state(zp::blend_mask, 0.3f);
     pf.draw_image(img, 100.9f, 50.2f, 0);  // truncated to (100, 50)
@@ -62,7 +62,7 @@ TEST_F(Offscreen, mask_leaves_black_untouched_and_ignores_alpha) {
     EXPECT_EQ(pic.at(108, 50), bg);
 }
 
-TEST_F(Offscreen, colour_modulates) {
+TEST_F(offscreen_test, colour_modulates) {
     const zp::ImageId img = image_of(4, 4, false, [](int, int) { return 0xFFFFFF; });
     state(zp::blend_mask, 1);
     pf.set_color(200, 100, 0);
@@ -70,7 +70,7 @@ TEST_F(Offscreen, colour_modulates) {
     EXPECT_EQ(zp::read_back(pf).at(11, 11), 0xC86400u);
 }
 
-TEST_F(Offscreen, alpha_half_blends) {
+TEST_F(offscreen_test, alpha_half_blends) {
     pf.set_clear_color(200, 0, 100);
     pf.clear();
     const zp::ImageId img = image_of(8, 8, false, checker);
@@ -85,7 +85,7 @@ TEST_F(Offscreen, alpha_half_blends) {
     EXPECT_EQ(pic.at(21, 20), 0xC80064u);
 }
 
-TEST_F(Offscreen, additive_adds_weighted_by_alpha) {
+TEST_F(offscreen_test, additive_adds_weighted_by_alpha) {
     pf.set_clear_color(100, 50, 240);
     pf.clear();
     const zp::ImageId img = image_of(4, 4, false, [](int x, int) { return x < 2 ? 0x323232u : 0u; });
@@ -116,7 +116,7 @@ uint32_t sdl_pixel(uint32_t src, uint32_t dst, int blend, const int ink[3], int 
     return out;
 }
 
-TEST_F(Offscreen, blending_keeps_sdl_arithmetic_to_the_level) {
+TEST_F(offscreen_test, blending_keeps_sdl_arithmetic_to_the_level) {
     // Rows of 15 pixels with clear ones
     // among them, over a background of every colour, upright and turned.
     std::mt19937 gen(19);
@@ -155,7 +155,7 @@ TEST_F(Offscreen, blending_keeps_sdl_arithmetic_to_the_level) {
     }
 }
 
-TEST_F(Offscreen, turned_and_scaled_frames_blend_each_pixel_as_its_copy_shows) {
+TEST_F(offscreen_test, turned_and_scaled_frames_blend_each_pixel_as_its_copy_shows) {
     // Where a masked copy puts a frame pixel, blending or adding the same
     // frame under the same turn and scale must mix that pixel with the one
     // under it by SDL's arithmetic, on rows of every length from 1 to 23.
@@ -208,7 +208,7 @@ TEST_F(Offscreen, turned_and_scaled_frames_blend_each_pixel_as_its_copy_shows) {
             }
 }
 
-TEST_F(Offscreen, turned_and_scaled_frames_land_where_the_overlap_test_says) {
+TEST_F(offscreen_test, turned_and_scaled_frames_land_where_the_overlap_test_says) {
     // An asymmetric shape whose handle is off its centre, in every blend the
     // game uses (blend and add skip clear pixels by another path than mask).
     auto shape = [](int x, int y) { return (y < 2 || x == 1 || (x > 3 && y == 4)) ? 0x40A0F0u : 0u; };
@@ -247,7 +247,7 @@ TEST_F(Offscreen, turned_and_scaled_frames_land_where_the_overlap_test_says) {
         }
 }
 
-TEST_F(Offscreen, centred_sheet_frame_turned_matches_overlap_with_a_probe) {
+TEST_F(offscreen_test, centred_sheet_frame_turned_matches_overlap_with_a_probe) {
     // A 46x46 frame with a centred handle, as the tile sheet has, against
     // 1x1 probes through the public overlap call.
     auto shape = [](int x, int y) { return (x >= 6 && x <= 39 && y >= 4 && y <= 12) || (x == 30 && y > 12) ? 0xFFFFFFu : 0u; };
@@ -263,7 +263,7 @@ TEST_F(Offscreen, centred_sheet_frame_turned_matches_overlap_with_a_probe) {
             ASSERT_EQ(pic.at(x, y) != bg, pf.images_overlap(img, 0, 113, 33, probe, 0, x + 1, y)) << x << "," << y;
 }
 
-TEST_F(Offscreen, frame_outside_the_image_draws_nothing) {
+TEST_F(offscreen_test, frame_outside_the_image_draws_nothing) {
     const zp::ImageId img = image_of(8, 8, false, [](int, int) { return 0xFFFFFFu; });
     state(zp::blend_mask, 1);
     pf.draw_image(img, 0, 0, 1);
@@ -276,7 +276,7 @@ TEST_F(Offscreen, frame_outside_the_image_draws_nothing) {
     for (const uint32_t c : pic.px) ASSERT_EQ(c, bg);
 }
 
-TEST_F(Offscreen, frames_cut_from_a_picture_keep_their_own_pixels) {
+TEST_F(offscreen_test, frames_cut_from_a_picture_keep_their_own_pixels) {
     // Two frames cut from one picture; the second partly off its edge.
     zp::Picture sheet{10, 4, std::vector<uint32_t>(40)};
     for (int i = 0; i < 40; ++i) sheet.px[i] = 0x010000u * static_cast<uint32_t>(i + 1);
@@ -293,7 +293,7 @@ TEST_F(Offscreen, frames_cut_from_a_picture_keep_their_own_pixels) {
     EXPECT_EQ(pic.at(202, 200), bg);
 }
 
-TEST_F(Offscreen, scale_about_the_handle) {
+TEST_F(offscreen_test, scale_about_the_handle) {
     const zp::ImageId img = image_of(20, 20, true, [](int, int) { return 0xFFFFFFu; });
     state(zp::blend_mask, 1, 0, 0.5f);
     pf.draw_image(img, 100, 100, 0);
@@ -308,7 +308,7 @@ TEST_F(Offscreen, scale_about_the_handle) {
     EXPECT_EQ(y1, 104);
 }
 
-TEST_F(Offscreen, filled_rectangles_blend_by_mode) {
+TEST_F(offscreen_test, filled_rectangles_blend_by_mode) {
     pf.set_color(200, 100, 50);
     state(zp::blend_mask, 0.5f);  // mask: solid whatever the alpha
     pf.fill_rect(10.6f, 10, 5, 5);
@@ -329,7 +329,7 @@ std::vector<uint8_t> read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST_F(Offscreen, text_in_the_display_font) {
+TEST_F(offscreen_test, text_in_the_display_font) {
     const std::vector<uint8_t> ttf = read_file(std::string(ZP_SOURCE_DIR) + "/assets/fonts/display.ttf");
     ASSERT_FALSE(ttf.empty());
     const zp::FontId f = pf.load_font(ttf, 22);
@@ -377,7 +377,7 @@ TEST_F(Offscreen, text_in_the_display_font) {
     EXPECT_EQ(pf.load_font(std::vector<uint8_t>{0, 1, 2, 3}, 22), -1);
 }
 
-TEST(offscreen_test, read_back_keeps_the_picture_after_flip) {
+TEST(offscreen_read_back_test, read_back_keeps_the_picture_after_flip) {
     zp::Platform pf;
     zp::PlatformOptions o;
     zp::without_audio_device(pf);

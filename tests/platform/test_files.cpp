@@ -48,7 +48,7 @@ TEST(embedded_test, blocks_by_key) {
     EXPECT_FALSE(s->write(&b, 1));  // read-only
 }
 
-struct Folder : ::testing::Test {
+struct folder_test : ::testing::Test {
     fs::path dir;
     zp::Platform pf;
     void SetUp() override {
@@ -73,7 +73,7 @@ struct Folder : ::testing::Test {
     size_t entries(const fs::path& p) { return static_cast<size_t>(std::distance(fs::directory_iterator(p), {})); }
 };
 
-TEST_F(Folder, game_paths_resolve_in_the_program_folder) {
+TEST_F(folder_test, game_paths_resolve_in_the_program_folder) {
     EXPECT_EQ(zp::program_dir(pf), dir.string() + "/");
     EXPECT_EQ(pf.resolve("data\\process.ogg"), dir.string() + "/data/process.ogg");
     EXPECT_EQ(pf.resolve("/abs/x.ogg"), "/abs/x.ogg");
@@ -88,7 +88,7 @@ TEST_F(Folder, game_paths_resolve_in_the_program_folder) {
     EXPECT_EQ(s->read(b, sizeof b), 9u);
 }
 
-TEST_F(Folder, saving_replaces_the_file_whole) {
+TEST_F(folder_test, saving_replaces_the_file_whole) {
     const std::vector<uint8_t> bytes(800, 7);
     std::string why;
     ASSERT_TRUE(pf.save_atomic("Boards\\board5.dat", bytes, why)) << why;
@@ -98,7 +98,7 @@ TEST_F(Folder, saving_replaces_the_file_whole) {
     EXPECT_EQ(entries(dir / "Boards"), 2u);  // no temporary file left behind
 }
 
-TEST_F(Folder, a_failed_save_leaves_the_old_file_and_says_why) {
+TEST_F(folder_test, a_failed_save_leaves_the_old_file_and_says_why) {
     const std::vector<uint8_t> bytes(800, 7);
     std::string why;
     EXPECT_FALSE(pf.save_atomic("NoSuchFolder\\board5.dat", bytes, why));
@@ -113,7 +113,7 @@ TEST_F(Folder, a_failed_save_leaves_the_old_file_and_says_why) {
     EXPECT_EQ(entries(dir / "Boards"), 2u);
 }
 
-TEST_F(Folder, a_save_keeps_the_old_file_s_mode_and_gives_a_new_one_the_default) {
+TEST_F(folder_test, a_save_keeps_the_old_file_s_mode_and_gives_a_new_one_the_default) {
     const std::vector<uint8_t> bytes(800, 7);
     std::string why;
     fs::permissions(dir / "Boards" / "board5.dat", fs::perms::owner_read | fs::perms::owner_write);
@@ -127,7 +127,7 @@ TEST_F(Folder, a_save_keeps_the_old_file_s_mode_and_gives_a_new_one_the_default)
 
 // A link in the board file's place: written through when it names a file,
 // refused otherwise; never replaced by a plain file.
-TEST_F(Folder, a_link_in_place_of_the_file_is_written_through_or_refused) {
+TEST_F(folder_test, a_link_in_place_of_the_file_is_written_through_or_refused) {
     const std::vector<uint8_t> bytes(800, 7);
     fs::create_directory(dir / "elsewhere");
     std::ofstream(dir / "elsewhere" / "real.dat") << "old board";

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Input : ::testing::Test {
+struct input_test : ::testing::Test {
     zp::Platform pf;
     void SetUp() override {
         zp::PlatformOptions o;
@@ -19,7 +19,7 @@ struct Input : ::testing::Test {
     }
 };
 
-TEST_F(Input, a_query_returns_the_count_and_clears_it) {
+TEST_F(input_test, a_query_returns_the_count_and_clears_it) {
     zp::inject_key(pf, zp::key_space);
     zp::inject_key(pf, zp::key_space);
     zp::inject_mouse_button(pf, zp::mouse_left);
@@ -46,7 +46,7 @@ TEST(input_state_test, key_repeats_are_not_hits) {
     EXPECT_FALSE(in.key_held(zp::key_enter));
 }
 
-TEST_F(Input, flushing_keys_and_mouse_leaves_joystick_hits) {
+TEST_F(input_test, flushing_keys_and_mouse_leaves_joystick_hits) {
     zp::inject_key(pf, zp::key_escape);
     zp::inject_mouse_button(pf, zp::mouse_right);
     zp::inject_joy_button(pf, 1);
@@ -68,7 +68,7 @@ TEST(input_state_test, flushes_forget_held_keys_and_buttons) {
     EXPECT_FALSE(in.mouse_held(zp::mouse_left));
 }
 
-TEST_F(Input, pointer_stays_inside_the_picture) {
+TEST_F(input_test, pointer_stays_inside_the_picture) {
     zp::inject_mouse_move(pf, -5, 900);
     EXPECT_EQ(pf.mouse_x(), 0);
     EXPECT_EQ(pf.mouse_y(), 479);
@@ -90,7 +90,7 @@ TEST(axis_test, full_deflection_reads_exactly_one) {
     EXPECT_GT(zp::axis_value(-32439), -1.0f);
 }
 
-TEST_F(Input, a_virtual_stick_through_sdl) {
+TEST_F(input_test, a_virtual_stick_through_sdl) {
     if (!zp::attach_virtual_joystick(pf)) GTEST_SKIP() << "no virtual joystick in this SDL";
     EXPECT_GE(pf.joystick_count(), 1);
     zp::virtual_joystick_axis(pf, 0, 32767);
@@ -105,21 +105,21 @@ TEST_F(Input, a_virtual_stick_through_sdl) {
     EXPECT_EQ(pf.joy_hits(2), 0);  // a release is no hit
 }
 
-TEST_F(Input, injected_stick_counts_as_a_joystick) {
+TEST_F(input_test, injected_stick_counts_as_a_joystick) {
     zp::inject_joy_axes(pf, -1.0f, 0.5f);
     EXPECT_GE(pf.joystick_count(), 1);
     EXPECT_EQ(pf.joy_x(), -1.0f);
     EXPECT_EQ(pf.joy_y(), 0.5f);
 }
 
-TEST_F(Input, close_request_is_taken_like_a_hit) {
+TEST_F(input_test, close_request_is_taken_like_a_hit) {
     EXPECT_FALSE(pf.close_requested());
     zp::inject_close(pf);
     EXPECT_TRUE(pf.close_requested());
     EXPECT_FALSE(pf.close_requested());
 }
 
-TEST_F(Input, losing_and_regaining_focus_suspend_and_flush) {
+TEST_F(input_test, losing_and_regaining_focus_suspend_and_flush) {
     zp::inject_key(pf, zp::key_space);
     zp::inject_mouse_button(pf, zp::mouse_left);
     zp::inject_joy_button(pf, 0);

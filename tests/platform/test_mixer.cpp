@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Mixer : ::testing::Test {
+struct mixer_test : ::testing::Test {
     zp::Platform pf;
     zp::Sound tone;
     void SetUp() override {
@@ -41,7 +41,7 @@ struct Mixer : ::testing::Test {
     }
 };
 
-TEST_F(Mixer, effects_decode_to_stereo_at_the_mix_rate) {
+TEST_F(mixer_test, effects_decode_to_stereo_at_the_mix_rate) {
     EXPECT_NEAR(static_cast<double>(tone->frames()), 0.25 * zp::mix_rate, 2.0);
     // 440 Hz left and 660 Hz right: the channels differ.
     double diff = 0;
@@ -53,7 +53,7 @@ TEST_F(Mixer, effects_decode_to_stereo_at_the_mix_rate) {
     for (size_t i = 0; i < mono->frames(); ++i) ASSERT_EQ(mono->samples[i * 2], mono->samples[i * 2 + 1]);
 }
 
-TEST_F(Mixer, mixing_without_a_device_pulls_the_sound) {
+TEST_F(mixer_test, mixing_without_a_device_pulls_the_sound) {
     EXPECT_FALSE(zp::has_audio_device(pf));
     EXPECT_TRUE(silent(pull(256)));
     const zp::Channel ch = pf.play(tone, false);
@@ -62,7 +62,7 @@ TEST_F(Mixer, mixing_without_a_device_pulls_the_sound) {
     expect_tone(pull(1000), 1000, 1.0f);
 }
 
-TEST_F(Mixer, volume_pause_and_resume) {
+TEST_F(mixer_test, volume_pause_and_resume) {
     const zp::Channel ch = pf.play(tone, true);
     EXPECT_FALSE(pf.channel_playing(ch));  // paused counts as not playing
     pf.channel_volume(ch, 0.5f);
@@ -79,14 +79,14 @@ TEST_F(Mixer, volume_pause_and_resume) {
     EXPECT_TRUE(silent(pull(300)));
 }
 
-TEST_F(Mixer, overlapping_plays_add) {
+TEST_F(mixer_test, overlapping_plays_add) {
     pf.play(tone, false);
     pf.play(tone, false);
     const std::vector<float> out = pull(200);
     for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], 2 * tone->samples[i]);
 }
 
-TEST_F(Mixer, calls_on_an_ended_channel_are_harmless) {
+TEST_F(mixer_test, calls_on_an_ended_channel_are_harmless) {
     const zp::Channel ch = pf.play(tone, false);
     pull(static_cast<int>(tone->frames()) + 10);
     EXPECT_FALSE(pf.channel_playing(ch));
@@ -106,7 +106,7 @@ TEST_F(Mixer, calls_on_an_ended_channel_are_harmless) {
     EXPECT_FALSE(pf.channel_playing(fresh));
 }
 
-TEST_F(Mixer, a_stale_handle_never_touches_a_newer_sound) {
+TEST_F(mixer_test, a_stale_handle_never_touches_a_newer_sound) {
     const zp::Channel old = pf.play(tone, false);
     pf.channel_stop(old);
     // Play until the old slot is taken again by a newer sound.
@@ -127,7 +127,7 @@ TEST_F(Mixer, a_stale_handle_never_touches_a_newer_sound) {
     expect_tone(pull(500), 0, 1.0f);
 }
 
-TEST_F(Mixer, missing_or_broken_files_are_silent) {
+TEST_F(mixer_test, missing_or_broken_files_are_silent) {
     for (const char* name : {"missing.ogg", "corrupt.ogg", "notogg.ogg", ""}) {
         EXPECT_EQ(pf.load_sound(name), nullptr) << name;
         const zp::Channel fx = pf.play(pf.load_sound(name), false);
@@ -140,7 +140,7 @@ TEST_F(Mixer, missing_or_broken_files_are_silent) {
     }
 }
 
-TEST_F(Mixer, a_streamed_tune_loops_without_a_seam) {
+TEST_F(mixer_test, a_streamed_tune_loops_without_a_seam) {
     const zp::Channel ch = pf.stream("tone.ogg", true, false);
     EXPECT_TRUE(pf.channel_playing(ch));
     const size_t len = tone->frames();
@@ -156,7 +156,7 @@ TEST_F(Mixer, a_streamed_tune_loops_without_a_seam) {
     EXPECT_TRUE(pf.channel_playing(ch));
 }
 
-TEST_F(Mixer, a_tune_without_loop_ends) {
+TEST_F(mixer_test, a_tune_without_loop_ends) {
     const zp::Channel ch = pf.stream("tone.ogg", false, true);
     EXPECT_FALSE(pf.channel_playing(ch));
     pf.channel_volume(ch, 0.25f);
@@ -170,7 +170,7 @@ TEST_F(Mixer, a_tune_without_loop_ends) {
     EXPECT_TRUE(silent(pull(100)));
 }
 
-TEST_F(Mixer, a_tune_at_another_rate_streams_as_it_decodes) {
+TEST_F(mixer_test, a_tune_at_another_rate_streams_as_it_decodes) {
     const zp::Sound mono = pf.load_sound("mono22k.ogg");
     ASSERT_NE(mono, nullptr);
     pf.stream("mono22k.ogg", false, false);
@@ -179,7 +179,7 @@ TEST_F(Mixer, a_tune_at_another_rate_streams_as_it_decodes) {
         ASSERT_NEAR(out[i], mono->samples[i], 1e-4f) << "frame " << i / 2;
 }
 
-TEST_F(Mixer, starting_a_tune_again_begins_it_anew) {
+TEST_F(mixer_test, starting_a_tune_again_begins_it_anew) {
     zp::Channel ch = pf.stream("tone.ogg", true, false);
     pull(3000);
     pf.channel_stop(ch);
@@ -198,7 +198,7 @@ float largest_step(const std::vector<float>& v, float before_l, float before_r) 
 
 // A tune loud from its first sample: starting, pausing, resuming and stopping
 // it must not click. Its own largest step (a 220 Hz cosine at 0.8) is 0.025.
-TEST_F(Mixer, a_tune_fades_in_and_out_without_a_click) {
+TEST_F(mixer_test, a_tune_fades_in_and_out_without_a_click) {
     const zp::Sound loud = pf.load_sound("loud.ogg");
     ASSERT_NE(loud, nullptr);
     ASSERT_GT(std::fabs(loud->samples[0]), 0.7f);  // the fixture does start loud
@@ -238,7 +238,7 @@ TEST_F(Mixer, a_tune_fades_in_and_out_without_a_click) {
     }
 }
 
-TEST_F(Mixer, a_full_mixer_takes_the_oldest_effect_and_keeps_the_tune) {
+TEST_F(mixer_test, a_full_mixer_takes_the_oldest_effect_and_keeps_the_tune) {
     const zp::Channel tune = pf.stream("loud.ogg", true, false);
     std::vector<zp::Channel> fx;
     for (int i = 0; i < zp::Mixer::slot_count + 3; ++i) fx.push_back(pf.play(tone, false));
@@ -264,7 +264,7 @@ std::string repo_file(const std::string& rel) { return std::string(ZP_SOURCE_DIR
 // sound at full volume, and over them every effect the game has, all at once
 // and again a little later (the game plays a handful at most). Nothing may
 // reach full scale, and once the burst is over the tune is heard untouched.
-TEST(mixer_test, the_loudest_mix_stays_under_full_scale) {
+TEST(mixer_alone_test, the_loudest_mix_stays_under_full_scale) {
     zp::Mixer mixer(false);
     const zp::Channel tune = mixer.stream(repo_file("data/zpplay.ogg"), true, false);
     std::vector<zp::Sound> all;
@@ -304,7 +304,7 @@ TEST(mixer_test, the_loudest_mix_stays_under_full_scale) {
     EXPECT_TRUE(mixer.playing(tune));
 }
 
-TEST(mixer_test, stopped_tunes_are_let_go) {
+TEST(mixer_alone_test, stopped_tunes_are_let_go) {
     zp::Mixer mixer(false);
     const std::string tune = std::string(ZP_SOURCE_DIR) + "/tests/platform/fixtures/tone.ogg";
     std::vector<float> out(512);

@@ -16,7 +16,7 @@
 namespace zp {
 namespace {
 
-class HazardCycleTest : public test::board_fixture {
+class hazard_cycle_test : public test::board_fixture {
 protected:
     // Calls until the cycle is done, counting the calls spent in each phase.
     std::array<int, 5> run_cycle() {
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(HazardCycleTest, EveryCycleTakes244CallsThroughItsPhasesInOrder) {
+TEST_F(hazard_cycle_test, every_cycle_takes244_calls_through_its_phases_in_order) {
     const std::array<int, 5> shock = {60, 45, 46, 1, 92};
     const std::array<int, 5> lasers = {60, 45, 1, 46, 92};
     EXPECT_EQ(run_cycle(), shock);
@@ -55,7 +55,7 @@ TEST_F(HazardCycleTest, EveryCycleTakes244CallsThroughItsPhasesInOrder) {
     EXPECT_EQ(run_cycle(), shock);
 }
 
-TEST_F(HazardCycleTest, DoorsStepEveryTenCallsAndEndEachCycleTheOtherWay) {
+TEST_F(hazard_cycle_test, doors_step_every_ten_calls_and_end_each_cycle_the_other_way) {
     set_cell(2, 1, tile_door_closed);
     cell(2, 1).pdstp = 1;
     set_cell(7, 1, tile_door_open);
@@ -83,7 +83,7 @@ TEST_F(HazardCycleTest, DoorsStepEveryTenCallsAndEndEachCycleTheOtherWay) {
     EXPECT_EQ(cell(4, 4).tile1, tile_floor);
 }
 
-TEST_F(HazardCycleTest, RobotOnAClosedDoorFallsAtTheEndOfTheDoorPhase) {
+TEST_F(hazard_cycle_test, robot_on_a_closed_door_falls_at_the_end_of_the_door_phase) {
     for (int on_door : {0, 1}) {
         SCOPED_TRACE(on_door == 0 ? "green on the door" : "blue on the door");
         g.board_phase = 0;
@@ -111,7 +111,7 @@ struct rotator_case {
     bool turned_hit;
 };
 
-TEST_F(HazardCycleTest, RotatorsTurnRobotsAndALeftTurnHidesThemFromTheShock) {
+TEST_F(hazard_cycle_test, rotators_turn_robots_and_a_left_turn_hides_them_from_the_shock) {
     // The robots stand against each other, so the shock switch's collision
     // call would destroy both, but a robot turned by a left rotator is
     // skipped. A rotator with no robot on it turns all the same.
@@ -148,7 +148,7 @@ TEST_F(HazardCycleTest, RotatorsTurnRobotsAndALeftTurnHidesThemFromTheShock) {
     }
 }
 
-TEST_F(HazardCycleTest, RobotArrivingLateOnARotatorTurnsOnlyForTheFramesLeft) {
+TEST_F(hazard_cycle_test, robot_arriving_late_on_a_rotator_turns_only_for_the_frames_left) {
     set_cell(3, 3, tile_floor, tile_rotator_right);
     player_tag& green = put_robot_in_cell(0, 3, 3, 0);
     green.x += 1.0f;  // whole test: off the centre
@@ -164,7 +164,7 @@ struct shock_case {
     bool destroyed;
 };
 
-TEST_F(HazardCycleTest, ShockSwitchingOnDestroysARobotInABeamThatFrame) {
+TEST_F(hazard_cycle_test, shock_switching_on_destroys_a_robot_in_a_beam_that_frame) {
     const shock_case cases[] = {{0, 1, true}, {1, 0, false}};
     for (const shock_case& k : cases) {
         SCOPED_TRACE(k.shock_on_before);
@@ -187,7 +187,7 @@ TEST_F(HazardCycleTest, ShockSwitchingOnDestroysARobotInABeamThatFrame) {
 
 // A robot that comes into a live beam after the switch (back on its start
 // pad, say) is left alone by the rest of the shock phase.
-TEST_F(HazardCycleTest, ShockPhaseTestsCollisionsOnlyInItsFirstFrame) {
+TEST_F(hazard_cycle_test, shock_phase_tests_collisions_only_in_its_first_frame) {
     set_cell(5, 5, tile_beam_h);
     g.shock_on = 0;
     player_tag& green = put_robot_in_cell(0, 5, 2, 90);
@@ -202,7 +202,7 @@ TEST_F(HazardCycleTest, ShockPhaseTestsCollisionsOnlyInItsFirstFrame) {
 
 // One cannon on the board: its bolt comes in laser cycles only, and only a
 // shock cycle touches the shock.
-TEST_F(HazardCycleTest, CannonsFireOnlyInLaserCyclesAndOnlyShockCyclesSwitchTheShock) {
+TEST_F(hazard_cycle_test, cannons_fire_only_in_laser_cycles_and_only_shock_cycles_switch_the_shock) {
     set_cell(4, 4, tile_laser_right);
     for (int turn : {0, 1}) {
         SCOPED_TRACE(turn == 0 ? "shock cycle" : "laser cycle");
@@ -222,7 +222,7 @@ TEST_F(HazardCycleTest, CannonsFireOnlyInLaserCyclesAndOnlyShockCyclesSwitchTheS
     }
 }
 
-TEST_F(HazardCycleTest, CannonsFireOnceInCellOrderFromTheirCentres) {
+TEST_F(hazard_cycle_test, cannons_fire_once_in_cell_order_from_their_centres) {
     set_cell(2, 5, tile_laser_right);
     set_cell(5, 0, tile_laser_down);
     set_cell(4, 8, tile_laser_up);

@@ -15,7 +15,7 @@
 namespace zp {
 namespace {
 
-class PushTest : public test::board_fixture {
+class push_test : public test::board_fixture {
 protected:
     // A block on (c, r) and green on its centre facing `heading`, pushing once.
     player_tag& push_from_the_blocks_cell(int c, int r, int heading, int back) {
@@ -33,7 +33,7 @@ struct target_case {
     bool stops;
 };
 
-TEST_F(PushTest, CellsThatStopABlockDestroyThePusher) {
+TEST_F(push_test, cells_that_stop_a_block_destroy_the_pusher) {
     const target_case cases[] = {
         {tile_void, 0, true},          {tile_wall, 0, true},
         {tile_crate, 0, true},         {tile_floor, tile_crate, true},
@@ -68,7 +68,7 @@ TEST_F(PushTest, CellsThatStopABlockDestroyThePusher) {
     }
 }
 
-TEST_F(PushTest, BlockOnAPitFillsItAndLeaves) {
+TEST_F(push_test, block_on_a_pit_fills_it_and_leaves) {
     add_block(5, 4);
     set_cell(6, 4, tile_pit);
     player_tag& p = put_robot_in_cell(0, 4, 4, 90);
@@ -85,7 +85,7 @@ struct heading_case {
     int c0, r0, c1, r1;
 };
 
-TEST_F(PushTest, BlockGoesOneCellWhateverTheWholeTurnsOfTheHeading) {
+TEST_F(push_test, block_goes_one_cell_whatever_the_whole_turns_of_the_heading) {
     const heading_case cases[] = {
         {90, 0, 0, 0, 1, 0},  {450, 0, 0, 0, 1, 0}, {810, 0, 0, 3, 1, 3},
         {-270, 0, 0, 5, 1, 5}, {-90, 0, 9, 0, 8, 0}, {270, 0, 9, 2, 8, 2},
@@ -108,7 +108,7 @@ struct edge_case {
     int c, r;
 };
 
-TEST_F(PushTest, BlockThatWouldLeaveTheBoardStaysAndThePusherIsDestroyed) {
+TEST_F(push_test, block_that_would_leave_the_board_stays_and_the_pusher_is_destroyed) {
     const edge_case cases[] = {{90, 9, 4}, {450, 9, 6}, {270, 0, 4}, {-90, 0, 2},
                                {0, 4, 0}, {180, 4, 9}};
     for (const edge_case& k : cases) {
@@ -132,7 +132,7 @@ struct order_case {
     int first_to_c, second_to_c;
 };
 
-TEST_F(PushTest, OnceAPushIsRefusedNoLaterBlockMoves) {
+TEST_F(push_test, once_a_push_is_refused_no_later_block_moves) {
     const float x4 = static_cast<float>(cell_x(4)) + 14.0f;
     const float y45 = static_cast<float>(cell_y(4)) + 23.0f;
     const float x8 = static_cast<float>(cell_x(8)) + 23.0f;
@@ -161,7 +161,7 @@ TEST_F(PushTest, OnceAPushIsRefusedNoLaterBlockMoves) {
     }
 }
 
-TEST_F(PushTest, BlocksShareACellAndArePushedOnTogether) {
+TEST_F(push_test, blocks_share_a_cell_and_are_pushed_on_together) {
     add_block(1, 4);
     add_block(2, 4);
     player_tag& p = put_robot_in_cell(0, 0, 4, 90);
@@ -184,7 +184,7 @@ struct crush_case {
     bool crushed;
 };
 
-TEST_F(PushTest, BlockLandingOnTheOtherRobotCrushesItOnlyInTwoVersus) {
+TEST_F(push_test, block_landing_on_the_other_robot_crushes_it_only_in_two_versus) {
     const crush_case cases[] = {{2, tile_floor, 0.0f, true},
                                 {0, tile_floor, 0.0f, false},
                                 {1, tile_floor, 0.0f, false},
@@ -215,7 +215,7 @@ TEST_F(PushTest, BlockLandingOnTheOtherRobotCrushesItOnlyInTwoVersus) {
 // to a dot at its centre: blue, a little into the block's cell, moves the
 // block with its own frame whole whatever green's is, and not with its own a
 // dot.
-TEST_F(PushTest, BlueRobotPushesWithItsOwnShape) {
+TEST_F(push_test, blue_robot_pushes_with_its_own_shape) {
     const struct {
         const char* what;
         int dot;  // the frame cut down to a dot
@@ -239,7 +239,7 @@ TEST_F(PushTest, BlueRobotPushesWithItsOwnShape) {
 
 // A ride pushes in the direction it carries the robot: forwards or
 // backwards on rollers, the slider's way on a slider.
-TEST_F(PushTest, RidingRobotPushesTheWayItIsCarried) {
+TEST_F(push_test, riding_robot_pushes_the_way_it_is_carried) {
     const struct {
         const char* what;
         int ride, ride_c;  // the cell that carries the robot, in row 4

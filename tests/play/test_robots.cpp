@@ -18,7 +18,7 @@
 namespace zp {
 namespace {
 
-class RobotsTest : public test::board_fixture {
+class robots_test : public test::board_fixture {
 protected:
     // Green at (2, 4) with its shield up, driving right into (3, 4) on two
     // one-cell cards; its start pad is elsewhere, (0, 1) facing down.
@@ -39,7 +39,7 @@ struct move_case {
     int c0, r0, c1, r1;
 };
 
-TEST_F(RobotsTest, MovesTakeTheirFramesAndEndExactlyOnACentre) {
+TEST_F(robots_test, moves_take_their_frames_and_end_exactly_on_a_centre) {
     const move_case cases[] = {
         {prom_fwd3, 138, 0, 4, 6, 4, 3},   {prom_fwd3, 138, 90, 2, 4, 5, 4},
         {prom_fwd3, 138, 180, 4, 2, 4, 5}, {prom_fwd3, 138, 270, 6, 4, 3, 4},
@@ -70,7 +70,7 @@ struct turn_case {
     int kind, frames, from, to;
 };
 
-TEST_F(RobotsTest, TurnsTakeTheirFramesAndEndOnARightAngle) {
+TEST_F(robots_test, turns_take_their_frames_and_end_on_a_right_angle) {
     const turn_case cases[] = {{prom_right, 45, 0, 90},
                                {prom_left, 45, 0, -90},
                                {prom_right, 45, 270, 360}};
@@ -91,7 +91,7 @@ TEST_F(RobotsTest, TurnsTakeTheirFramesAndEndOnARightAngle) {
 
 // A turn leaves the collision rules skipping the robot; the first frame of
 // any other marked card lets them see it again.
-TEST_F(RobotsTest, OnlyTurnCardsLeaveSpinSet) {
+TEST_F(robots_test, only_turn_cards_leave_spin_set) {
     const struct {
         int kind, spin_after;
     } cases[] = {{prom_fwd3, 0},  {prom_fwd2, 0},   {prom_fwd1, 0},   {prom_back1, 0},
@@ -108,7 +108,7 @@ TEST_F(RobotsTest, OnlyTurnCardsLeaveSpinSet) {
     }
 }
 
-TEST_F(RobotsTest, UTurnFrom270EndsAt450AndThenDrivesRight) {
+TEST_F(robots_test, u_turn_from270_ends_at450_and_then_drives_right) {
     player_tag& p = put_robot_in_cell(0, 3, 4, 270);
     program(0, {prom_uturn, prom_fwd1});
     run_frames(89);
@@ -124,7 +124,7 @@ TEST_F(RobotsTest, UTurnFrom270EndsAt450AndThenDrivesRight) {
     EXPECT_EQ(p.y, static_cast<float>(cell_y(4)));
 }
 
-TEST_F(RobotsTest, ProgramWithoutMarksIsDoneInTheEleventhFrame) {
+TEST_F(robots_test, program_without_marks_is_done_in_the_eleventh_frame) {
     player_tag& p = put_robot_in_cell(0, 3, 4, 90);
     program(0, {});
     for (int& c : p.prom) c = prom_fwd1;  // dealt, none marked
@@ -143,7 +143,7 @@ TEST_F(RobotsTest, ProgramWithoutMarksIsDoneInTheEleventhFrame) {
     EXPECT_EQ(p.prdone, 1);
 }
 
-TEST_F(RobotsTest, FireCardMakesOneShotInItsFirstFrameAndLasts46) {
+TEST_F(robots_test, fire_card_makes_one_shot_in_its_first_frame_and_lasts46) {
     player_tag& p = put_robot_in_cell(0, 3, 4, 90);
     program(0, {prom_fire, prom_wait1});
     run_frames(1);
@@ -160,7 +160,7 @@ TEST_F(RobotsTest, FireCardMakesOneShotInItsFirstFrameAndLasts46) {
     EXPECT_EQ(g.shot_list.size(), 1u);
 }
 
-TEST_F(RobotsTest, SecondShieldCardSetsRatherThanAdds) {
+TEST_F(robots_test, second_shield_card_sets_rather_than_adds) {
     player_tag& p = put_robot_in_cell(0, 3, 4, 90);
     p.shield = 1;
     program(0, {prom_shield, prom_shield});
@@ -171,7 +171,7 @@ TEST_F(RobotsTest, SecondShieldCardSetsRatherThanAdds) {
     EXPECT_EQ(p.shield, 3);
 }
 
-TEST_F(RobotsTest, FallLasts51FramesAndEndsOnTheStartPad) {
+TEST_F(robots_test, fall_lasts51_frames_and_ends_on_the_start_pad) {
     player_tag& p = drive_into(tile_pit, 2);
     run_frames(46);
     ASSERT_EQ(p.run_status, run_falling);
@@ -192,7 +192,7 @@ TEST_F(RobotsTest, FallLasts51FramesAndEndsOnTheStartPad) {
     EXPECT_EQ(p.rot, 180);
 }
 
-TEST_F(RobotsTest, DestroyedStateExplodesOnceAndReturnsAfter92Frames) {
+TEST_F(robots_test, destroyed_state_explodes_once_and_returns_after92_frames) {
     player_tag& p = drive_into(tile_wall, 3);
     int frames = 0;
     while (p.run_status != run_destroyed && frames < 46) {
@@ -226,7 +226,7 @@ TEST_F(RobotsTest, DestroyedStateExplodesOnceAndReturnsAfter92Frames) {
     EXPECT_EQ(p.y, static_cast<float>(cell_y(1)));
 }
 
-TEST_F(RobotsTest, RollersChainWithoutAStillFrameAndPauseOnceAtTheEnd) {
+TEST_F(robots_test, rollers_chain_without_a_still_frame_and_pause_once_at_the_end) {
     set_cell(3, 4, tile_rollers);
     set_cell(4, 4, tile_rollers);
     player_tag& p = put_robot_in_cell(0, 2, 4, 90);
@@ -247,7 +247,7 @@ TEST_F(RobotsTest, RollersChainWithoutAStillFrameAndPauseOnceAtTheEnd) {
     EXPECT_EQ(p.x, static_cast<float>(cell_x(5)) + 1.0f);
 }
 
-TEST_F(RobotsTest, RideHoldsTheInterruptedCardUntilItEnds) {
+TEST_F(robots_test, ride_holds_the_interrupted_card_until_it_ends) {
     set_cell(3, 4, tile_rollers);
     player_tag& p = put_robot_in_cell(0, 2, 4, 90);
     program(0, {prom_fwd2});
@@ -264,7 +264,7 @@ TEST_F(RobotsTest, RideHoldsTheInterruptedCardUntilItEnds) {
     EXPECT_EQ(p.x, static_cast<float>(cell_x(5)));
 }
 
-TEST_F(RobotsTest, BackwardCardRidesRollersBackwards) {
+TEST_F(robots_test, backward_card_rides_rollers_backwards) {
     set_cell(3, 4, tile_rollers);
     player_tag& p = put_robot_in_cell(0, 4, 4, 90);
     program(0, {prom_back1});
@@ -274,7 +274,7 @@ TEST_F(RobotsTest, BackwardCardRidesRollersBackwards) {
     EXPECT_EQ(p.x, static_cast<float>(cell_x(2)));
 }
 
-TEST_F(RobotsTest, RollersHandOverToASliderAtOnceAndSlidersToTheNext) {
+TEST_F(robots_test, rollers_hand_over_to_a_slider_at_once_and_sliders_to_the_next) {
     set_cell(3, 4, tile_rollers);
     set_cell(4, 4, tile_slider_down);
     set_cell(4, 5, tile_slider_right);
@@ -310,7 +310,7 @@ std::vector<std::pair<int, int>> runs_of(const std::vector<int>& v) {
     return runs;
 }
 
-TEST_F(RobotsTest, IdleTreadsShowTheFirstFrame34AndTheSecond33) {
+TEST_F(robots_test, idle_treads_show_the_first_frame34_and_the_second33) {
     player_tag& p = g.players[0];
     std::vector<int> seen;
     for (int f = 0; f < 300; ++f) {
@@ -322,7 +322,7 @@ TEST_F(RobotsTest, IdleTreadsShowTheFirstFrame34AndTheSecond33) {
     for (const auto& [value, length] : runs) EXPECT_EQ(length, value == 0 ? 34 : 33);
 }
 
-TEST_F(RobotsTest, CardTreadsChangeEveryFiveFramesEvenWhileWaiting) {
+TEST_F(robots_test, card_treads_change_every_five_frames_even_while_waiting) {
     player_tag& p = put_robot_in_cell(0, 3, 4, 90);
     p.fr_tmr = 0;
     program(0, {prom_wait2});
@@ -335,7 +335,7 @@ TEST_F(RobotsTest, CardTreadsChangeEveryFiveFramesEvenWhileWaiting) {
     EXPECT_NE(seen[3], seen[4]);  // the first change comes in frame 5
 }
 
-TEST_F(RobotsTest, RobotOutOfPlayPassesItsCardsButItsShieldDoesNotAnimate) {
+TEST_F(robots_test, robot_out_of_play_passes_its_cards_but_its_shield_does_not_animate) {
     g.player_mode = 0;
     player_tag& blue = put_robot_in_cell(1, 9, 9, 0);
     blue.disable = 1;
@@ -355,9 +355,9 @@ TEST_F(RobotsTest, RobotOutOfPlayPassesItsCardsButItsShieldDoesNotAnimate) {
 constexpr uint32_t body_rgb(int f) { return 0x406000u + static_cast<uint32_t>(f); }
 constexpr uint32_t nose_rgb(int f) { return 0xF0F000u + static_cast<uint32_t>(f); }
 
-class DrawnRobotTest : public test::board_fixture {
+class drawn_robot_test : public test::board_fixture {
 protected:
-    DrawnRobotTest() {
+    drawn_robot_test() {
         std::vector<test::FrameBox> boxes;
         for (const int f : {88, 89, 92, 93}) {
             boxes.push_back({f, 6, 4, 39, 40, body_rgb(f)});
@@ -378,7 +378,7 @@ protected:
     }
 };
 
-TEST_F(DrawnRobotTest, RobotIsDrawnTurnedToItsHeadingWithItsTreadFrame) {
+TEST_F(drawn_robot_test, robot_is_drawn_turned_to_its_heading_with_its_tread_frame) {
     const struct {
         int robot, rot, fr_ctr;
         int front_dx, front_dy;
@@ -402,7 +402,7 @@ TEST_F(DrawnRobotTest, RobotIsDrawnTurnedToItsHeadingWithItsTreadFrame) {
     }
 }
 
-TEST_F(DrawnRobotTest, DestroyedRobotIsNotDrawn) {
+TEST_F(drawn_robot_test, destroyed_robot_is_not_drawn) {
     player_tag& p = put_robot_in_cell(0, 4, 4, 0);
     p.run_status = run_destroyed;
     const Picture pic = drawn(0);
@@ -412,7 +412,7 @@ TEST_F(DrawnRobotTest, DestroyedRobotIsNotDrawn) {
 
 // Beside the robot, inside the shield's smallest scale, the shield shows
 // alone: grey tinted with the robot's own colour, or nothing.
-TEST_F(DrawnRobotTest, ShieldIsDrawnAroundTheRobotInItsOwnColour) {
+TEST_F(drawn_robot_test, shield_is_drawn_around_the_robot_in_its_own_colour) {
     const struct {
         int robot, shield;
     } cases[] = {{0, 3}, {1, 3}, {0, 1}, {1, 0}, {0, 0}};
@@ -437,7 +437,7 @@ TEST_F(DrawnRobotTest, ShieldIsDrawnAroundTheRobotInItsOwnColour) {
 }
 
 // Each frame shows the next of the shield's four pictures, then the first again.
-TEST_F(DrawnRobotTest, ShieldRunsThroughItsFourFrames) {
+TEST_F(drawn_robot_test, shield_runs_through_its_four_frames) {
     player_tag& p = put_robot_in_cell(0, 4, 4, 0);
     p.shield = 2;
     std::vector<uint32_t> seen;
@@ -450,7 +450,7 @@ TEST_F(DrawnRobotTest, ShieldRunsThroughItsFourFrames) {
 
 // Drawn at the fall's scale: about 17 pixels to either side at first, half
 // of that 25 frames on, next to nothing at the end.
-TEST_F(DrawnRobotTest, FallingRobotShrinks) {
+TEST_F(drawn_robot_test, falling_robot_shrinks) {
     set_cell(4, 4, tile_pit);
     player_tag& p = put_robot_in_cell(0, 4, 4, 0);
     p.sx = cell_x(0);
@@ -484,7 +484,7 @@ TEST_F(DrawnRobotTest, FallingRobotShrinks) {
 
 // ---- dealing ---------------------------------------------------------------
 
-TEST_F(RobotsTest, DealingFollowsTheTableOfChances) {
+TEST_F(robots_test, dealing_follows_the_table_of_chances) {
     // Chances out of 99 by card kind 1..12.
     const std::array<int, 13> per99 = {0, 3, 9, 18, 10, 5, 6, 18, 18, 4, 2, 4, 2};
     std::array<int, 13> count{};
@@ -506,7 +506,7 @@ TEST_F(RobotsTest, DealingFollowsTheTableOfChances) {
     }
 }
 
-TEST_F(RobotsTest, GreensTenDrawsComeBeforeBlues) {
+TEST_F(robots_test, greens_ten_draws_come_before_blues) {
     pf.rng().seed(77);
     player_tag::get_proms(g, 0);
     player_tag::get_proms(g, 1);
@@ -520,7 +520,7 @@ TEST_F(RobotsTest, GreensTenDrawsComeBeforeBlues) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(g.players[0].prom[k], blue.prom[k]);
 }
 
-TEST_F(RobotsTest, ResetPromsClearsBothRobotsCardsMarksAndMotion) {
+TEST_F(robots_test, reset_proms_clears_both_robots_cards_marks_and_motion) {
     const int states[2] = {run_rolling, run_destroyed};
     for (int i = 0; i < 2; ++i) {
         player_tag& p = g.players[i];
@@ -538,7 +538,7 @@ TEST_F(RobotsTest, ResetPromsClearsBothRobotsCardsMarksAndMotion) {
     }
 }
 
-TEST_F(RobotsTest, DealingLeavesTheMarksAlone) {
+TEST_F(robots_test, dealing_leaves_the_marks_alone) {
     g.players[0].promset[4] = 1;
     player_tag::get_proms(g, 0);
     EXPECT_EQ(g.players[0].promset[4], 1);
@@ -551,7 +551,7 @@ struct mode_case {
     int turn_player, green_disable, blue_disable;
 };
 
-TEST_F(RobotsTest, NewGameSetsWhoPlaysByPlayerMode) {
+TEST_F(robots_test, new_game_sets_who_plays_by_player_mode) {
     const mode_case cases[] = {{0, 0, 0, 1}, {1, 1, 1, 0}, {2, 0, 0, 0}, {7, 5, 5, 5}};
     for (const mode_case& k : cases) {
         SCOPED_TRACE(k.mode);
@@ -566,7 +566,7 @@ TEST_F(RobotsTest, NewGameSetsWhoPlaysByPlayerMode) {
     }
 }
 
-TEST_F(RobotsTest, NewGameClearsTheCycleLivesAndListsWhateverCameBefore) {
+TEST_F(robots_test, new_game_clears_the_cycle_lives_and_lists_whatever_came_before) {
     g.door_steps = 3;
     g.shock_on = 0;
     g.board_phase_timer = 17;
@@ -611,7 +611,7 @@ TEST_F(RobotsTest, NewGameClearsTheCycleLivesAndListsWhateverCameBefore) {
     EXPECT_TRUE(g.shot_list.empty());
 }
 
-TEST_F(RobotsTest, CreateAllNumbersTheRobotsAndIdlesThem) {
+TEST_F(robots_test, create_all_numbers_the_robots_and_idles_them) {
     g.players[1].rot = 90;
     player_tag::create_all(g);
     EXPECT_EQ(g.players[0].bot_id, 1);
@@ -627,7 +627,7 @@ struct stick_case {
     int dx, dy;
 };
 
-TEST_F(RobotsTest, OnlyAFullyDeflectedStickMovesThePointer) {
+TEST_F(robots_test, only_a_fully_deflected_stick_moves_the_pointer) {
     const stick_case cases[] = {
         {0.99f, 0.0f, 0, 0}, {-1.0f, 1.0f, -4, 4}, {1.0f, -1.0f, 4, -4},
         {0.0f, 0.0f, 0, 0},  {1.0f, 0.5f, 4, 0},   {-0.5f, -1.0f, 0, -4}};

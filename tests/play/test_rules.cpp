@@ -13,7 +13,7 @@
 namespace zp {
 namespace {
 
-using RulesTest = test::board_fixture;
+using rules_test = test::board_fixture;
 
 struct tile_case {
     int tile1;
@@ -21,7 +21,7 @@ struct tile_case {
     bool expected;
 };
 
-TEST_F(RulesTest, RobotFallsOnlyStandingExactlyOnAHoleCentre) {
+TEST_F(rules_test, robot_falls_only_standing_exactly_on_a_hole_centre) {
     const tile_case cases[] = {
         {tile_void, 0, true},  {tile_pit, 0, true},   {tile_door_open, 0, true},
         {59, 0, true},         {66, 0, true},         {107, 0, true},
@@ -46,7 +46,7 @@ TEST_F(RulesTest, RobotFallsOnlyStandingExactlyOnAHoleCentre) {
     }
 }
 
-TEST_F(RulesTest, RobotInAnotherMotionStateDoesNotFall) {
+TEST_F(rules_test, robot_in_another_motion_state_does_not_fall) {
     set_cell(4, 4, tile_pit);
     for (int state : {run_rolling, run_sliding, run_destroyed}) {
         player_tag& p = put_robot_in_cell(0, 4, 4, 0);
@@ -56,7 +56,7 @@ TEST_F(RulesTest, RobotInAnotherMotionStateDoesNotFall) {
     }
 }
 
-TEST_F(RulesTest, RobotCarriedOntoAPitFallsOnlyAfterTheRide) {
+TEST_F(rules_test, robot_carried_onto_a_pit_falls_only_after_the_ride) {
     set_cell(3, 4, tile_rollers);
     set_cell(4, 4, tile_pit);
     player_tag& p = put_robot_in_cell(0, 2, 4, 90);
@@ -68,7 +68,7 @@ TEST_F(RulesTest, RobotCarriedOntoAPitFallsOnlyAfterTheRide) {
     EXPECT_EQ(p.run_status, run_falling);
 }
 
-TEST_F(RulesTest, RollersAndSlidersSetTheRideInAnyStateExactlyOnTheirCentre) {
+TEST_F(rules_test, rollers_and_sliders_set_the_ride_in_any_state_exactly_on_their_centre) {
     set_cell(2, 2, tile_rollers);
     player_tag& p = put_robot_in_cell(0, 2, 2, 0);
     p.run_status = run_sliding;
@@ -95,7 +95,7 @@ struct bounds_case {
     bool hit;
 };
 
-TEST_F(RulesTest, BoundsReachOnePixelBeyondTheOuterCentres) {
+TEST_F(rules_test, bounds_reach_one_pixel_beyond_the_outer_centres) {
     const bounds_case cases[] = {
         {112.0f, 240.0f, false}, {111.9f, 240.0f, true},  {528.9f, 240.0f, false},
         {529.0f, 240.0f, true},  {300.0f, 32.0f, false},  {300.0f, 31.99f, true},
@@ -110,7 +110,7 @@ TEST_F(RulesTest, BoundsReachOnePixelBeyondTheOuterCentres) {
     }
 }
 
-TEST_F(RulesTest, SolidCellsAndLiveBeamsDestroyARobotThatTouchesThem) {
+TEST_F(rules_test, solid_cells_and_live_beams_destroy_a_robot_that_touches_them) {
     struct shock_case {
         int tile1, tile2, shock_on;
         bool hit;
@@ -139,7 +139,7 @@ TEST_F(RulesTest, SolidCellsAndLiveBeamsDestroyARobotThatTouchesThem) {
     }
 }
 
-TEST_F(RulesTest, RobotOnACellCentreTouchesNothingAroundInAnyHeading) {
+TEST_F(rules_test, robot_on_a_cell_centre_touches_nothing_around_in_any_heading) {
     for (int c = 3; c <= 5; ++c) {
         for (int r = 3; r <= 5; ++r) set_cell(c, r, tile_wall);
     }
@@ -161,7 +161,7 @@ struct pad_case {
     bool hit;
 };
 
-TEST_F(RulesTest, OpponentsPadsDestroyByTheWholeTest) {
+TEST_F(rules_test, opponents_pads_destroy_by_the_whole_test) {
     const pad_case cases[] = {{0, tile_p2_start, true}, {0, tile_p2_charge, true},
                               {0, tile_p1_start, false}, {1, tile_p1_start, true},
                               {1, tile_p1_charge, true}, {1, tile_p2_start, false}};
@@ -180,7 +180,7 @@ TEST_F(RulesTest, OpponentsPadsDestroyByTheWholeTest) {
     }
 }
 
-TEST_F(RulesTest, WinOnTheOwnChargePadEndsTheGameInTwoVersus) {
+TEST_F(rules_test, win_on_the_own_charge_pad_ends_the_game_in_two_versus) {
     set_cell(9, 1, tile_p1_charge);
     player_tag& green = put_robot_in_cell(0, 9, 1, 90);
     g.players[1].power = 4.0f;
@@ -196,7 +196,7 @@ TEST_F(RulesTest, WinOnTheOwnChargePadEndsTheGameInTwoVersus) {
     EXPECT_EQ(g.players[1].power, 4.0f);
 }
 
-TEST_F(RulesTest, WinInAOnePlayerGameSetsOnlyTheWinnersPanels) {
+TEST_F(rules_test, win_in_a_one_player_game_sets_only_the_winners_panels) {
     g.player_mode = 1;
     set_cell(0, 8, tile_p2_charge);
     g.players[0].disable = 1;
@@ -210,7 +210,7 @@ TEST_F(RulesTest, WinInAOnePlayerGameSetsOnlyTheWinnersPanels) {
     EXPECT_EQ(g.players[0].bstatus, 4);
 }
 
-TEST_F(RulesTest, TurningOrOutOfPlayRobotIsNeitherHitNorWins) {
+TEST_F(rules_test, turning_or_out_of_play_robot_is_neither_hit_nor_wins) {
     set_cell(4, 4, tile_p1_charge);
     set_cell(5, 4, tile_wall);
     for (int which : {0, 1}) {
@@ -224,7 +224,7 @@ TEST_F(RulesTest, TurningOrOutOfPlayRobotIsNeitherHitNorWins) {
     }
 }
 
-TEST_F(RulesTest, WinAndHitInOneCall) {
+TEST_F(rules_test, win_and_hit_in_one_call) {
     set_cell(4, 4, tile_p1_charge);
     player_tag& green = put_robot_in_cell(0, 4, 4, 0);
     player_tag& blue = put_robot_in_cell(1, 4, 4, 0);
@@ -236,7 +236,7 @@ TEST_F(RulesTest, WinAndHitInOneCall) {
     EXPECT_EQ(blue.run_status, run_normal);  // each call hits only its own robot
 }
 
-TEST_F(RulesTest, RobotsTouchEachOtherOnlyInTwoVersus) {
+TEST_F(rules_test, robots_touch_each_other_only_in_two_versus) {
     for (int mode : {0, 1, 2}) {
         g.player_mode = mode;
         player_tag& green = put_robot_in_cell(0, 4, 4, 0);
@@ -246,7 +246,7 @@ TEST_F(RulesTest, RobotsTouchEachOtherOnlyInTwoVersus) {
     }
 }
 
-TEST_F(RulesTest, WinEndsTheCellWalk) {
+TEST_F(rules_test, win_ends_the_cell_walk) {
     // Scaled up, the robot on its pad reaches into the cells beside it.
     set_cell(4, 4, tile_p1_charge);
     for (int wall_c : {3, 5}) {
@@ -263,7 +263,7 @@ TEST_F(RulesTest, WinEndsTheCellWalk) {
     }
 }
 
-TEST_F(RulesTest, HazardsRunInOrderSoACollisionOverridesARide) {
+TEST_F(rules_test, hazards_run_in_order_so_a_collision_overrides_a_ride) {
     set_cell(4, 4, tile_rollers);
     set_cell(5, 4, tile_wall);
     player_tag& p = put_robot_in_cell(0, 4, 4, 0);

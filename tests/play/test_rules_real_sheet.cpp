@@ -17,9 +17,9 @@
 namespace zp {
 namespace {
 
-class RealSheetRules : public test::board_fixture {
+class real_sheet_rules_test : public test::board_fixture {
 protected:
-    RealSheetRules() : board_fixture(test::sheet1::real) {}
+    real_sheet_rules_test() : board_fixture(test::sheet1::real) {}
 };
 
 struct solid {
@@ -33,7 +33,7 @@ const solid solids[] = {{tile_wall, 0},        {tile_floor, tile_crate}, {tile_l
 
 // The game's own pixels, not merely its shapes: the marked sheet would give
 // these rules the same outcomes, so the cut itself is checked.
-TEST_F(RealSheetRules, SheetIsTheGamesOwn) {
+TEST_F(real_sheet_rules_test, sheet_is_the_games_own) {
     ASSERT_EQ(pf.frame_count(g.sheet), sheet_frames);
     const Picture real = test::real_sheet1(pf);
     const int frames[] = {frame_robot_green, frame_robot_blue, tile_wall, tile_crate, tile_block};
@@ -54,7 +54,7 @@ TEST_F(RealSheetRules, SheetIsTheGamesOwn) {
     }
 }
 
-TEST_F(RealSheetRules, RobotOnACentreTouchesNothingAroundIt) {
+TEST_F(real_sheet_rules_test, robot_on_a_centre_touches_nothing_around_it) {
     for (const solid& s : solids) {
         for (int c = 3; c <= 5; ++c) {
             for (int r = 3; r <= 5; ++r) set_cell(c, r, s.tile1, s.tile2);
@@ -74,7 +74,7 @@ TEST_F(RealSheetRules, RobotOnACentreTouchesNothingAroundIt) {
     }
 }
 
-TEST_F(RealSheetRules, RobotDrivingAtASolidCellDiesBeforeLeavingItsOwn) {
+TEST_F(real_sheet_rules_test, robot_driving_at_a_solid_cell_dies_before_leaving_its_own) {
     const int dc[] = {0, 1, 0, -1};
     const int dr[] = {-1, 0, 1, 0};
     for (const solid& s : solids) {
@@ -102,7 +102,7 @@ TEST_F(RealSheetRules, RobotDrivingAtASolidCellDiesBeforeLeavingItsOwn) {
     }
 }
 
-TEST_F(RealSheetRules, RobotsInNeighbouringCellsDoNotTouch) {
+TEST_F(real_sheet_rules_test, robots_in_neighbouring_cells_do_not_touch) {
     for (int rot : {0, 90, 180, 270}) {
         for (int i : {0, 1}) {
             player_tag& p = put_robot_in_cell(i, 4, 4, rot);
@@ -114,7 +114,7 @@ TEST_F(RealSheetRules, RobotsInNeighbouringCellsDoNotTouch) {
     }
 }
 
-TEST_F(RealSheetRules, BlocksArePushedOnACellAtATime) {
+TEST_F(real_sheet_rules_test, blocks_are_pushed_on_a_cell_at_a_time) {
     for (int i : {0, 1}) {
         SCOPED_TRACE(i);
         g.block_list.clear();

@@ -87,13 +87,13 @@ bool symmetric(const cells_t& c, sym s) {
     return true;
 }
 
-class StandardBoards : public ::testing::Test {
+class standard_boards_test : public ::testing::Test {
 protected:
     test::TestGame tg{test::media::full};
     Game& g = tg.game();
 };
 
-TEST_F(StandardBoards, AreWellFormedAndFair) {
+TEST_F(standard_boards_test, are_well_formed_and_fair) {
     for (int n = 1; n <= 30; ++n) {
         SCOPED_TRACE("board " + std::to_string(n));
         ASSERT_EQ(g.pf.embedded("maps\\zantiple\\board" + std::to_string(n) + ".dat").size(), 800u);
@@ -114,7 +114,7 @@ TEST_F(StandardBoards, AreWellFormedAndFair) {
     }
 }
 
-TEST_F(StandardBoards, BoardOneIsTheClassicLayout) {
+TEST_F(standard_boards_test, board_one_is_the_classic_layout) {
     // floor*1000 + overlay, row by row
     const int expect[10][10] = {
         {1, 1, 1, 1, 61, 62, 1, 1, 1, 1},
@@ -308,7 +308,7 @@ bool can_win(Game& g, int board, int robot, doors d) {
     return false;
 }
 
-TEST_F(StandardBoards, NoRobotStartsFacingIntoDeath) {
+TEST_F(standard_boards_test, no_robot_starts_facing_into_death) {
     for (int n = 1; n <= 30; ++n) {
         for (int robot = 0; robot < 2; ++robot) {
             SCOPED_TRACE("board " + std::to_string(n) + (robot == 0 ? " green" : " blue"));
@@ -324,7 +324,7 @@ TEST_F(StandardBoards, NoRobotStartsFacingIntoDeath) {
 // A robot waiting on its pad while the board runs a shock cycle and then a
 // laser cycle is never harmed. The shock cycle switches the shock off, so the
 // bolts then cross the beams too: the widest their lanes get.
-TEST_F(StandardBoards, HazardCyclesSpareRobotsOnTheirPads) {
+TEST_F(standard_boards_test, hazard_cycles_spare_robots_on_their_pads) {
     for (int n = 1; n <= 30; ++n) {
         SCOPED_TRACE("board " + std::to_string(n));
         prepare(g, n, 2, doors::as_stored);
@@ -346,7 +346,7 @@ TEST_F(StandardBoards, HazardCyclesSpareRobotsOnTheirPads) {
 bool rides(int code) { return code == tile_rollers || (code >= tile_slider_up && code <= tile_slider_left); }
 
 // Rollers and sliders must let go of a robot arriving from any side.
-TEST_F(StandardBoards, NoRideGoesRoundForEver) {
+TEST_F(standard_boards_test, no_ride_goes_round_for_ever) {
     for (int n = 1; n <= 30; ++n) {
         prepare(g, n, 0, doors::as_stored);
         const std::array<player_tag, 2> placed = g.players;
@@ -364,15 +364,15 @@ TEST_F(StandardBoards, NoRideGoesRoundForEver) {
 }
 
 // One test a board and door state, so that CTest can run the searches side by side.
-class StandardBoardReach : public StandardBoards, public ::testing::WithParamInterface<std::tuple<int, doors>> {};
+class standard_board_reach_test : public standard_boards_test, public ::testing::WithParamInterface<std::tuple<int, doors>> {};
 
-TEST_P(StandardBoardReach, EachRobotCanReachItsChargePad) {
+TEST_P(standard_board_reach_test, each_robot_can_reach_its_charge_pad) {
     const auto [n, d] = GetParam();
     EXPECT_TRUE(can_win(g, n, 0, d)) << "board " << n << ": green cannot reach its charge pad";
     EXPECT_TRUE(can_win(g, n, 1, d)) << "board " << n << ": blue cannot reach its charge pad";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllBoards, StandardBoardReach,
+INSTANTIATE_TEST_SUITE_P(all_boards, standard_board_reach_test,
                          ::testing::Combine(::testing::Range(1, 31), ::testing::Values(doors::as_stored, doors::swapped)),
                          [](const ::testing::TestParamInfo<std::tuple<int, doors>>& info) {
                              return "board" + std::to_string(std::get<0>(info.param)) +

@@ -27,15 +27,15 @@ std::vector<std::string> seed_names() {
     return names;
 }
 
-class board_seed : public ::testing::TestWithParam<std::string> {};
+class board_seed_test : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(board_seed, goes_through_selection_game_and_editor) {
+TEST_P(board_seed_test, goes_through_selection_game_and_editor) {
     std::ifstream in(fs::path(ZP_SOURCE_DIR) / "tests/robust/corpus" / GetParam(), std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(run_board_case(bytes.data(), bytes.size()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(corpus, board_seed, ::testing::ValuesIn(seed_names()),
+INSTANTIATE_TEST_SUITE_P(corpus, board_seed_test, ::testing::ValuesIn(seed_names()),
                          [](const auto& info) {
                              std::string n = info.param;
                              std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

@@ -32,7 +32,7 @@ sounds press_button_0(session& s) {
 
 // From the start position (320, 220) the stick reaches green's first card
 // slot and its run plate; button 0 marks, unmarks and runs.
-TEST(game_flow, a_turn_programmed_with_the_gamepad_alone) {
+TEST(game_flow_test, a_turn_programmed_with_the_gamepad_alone) {
     session s;
     Game& g = s.g;
     s.start(2);
@@ -70,7 +70,7 @@ void expect_robots_shown(session& s, const Picture& pic) {
     }
 }
 
-TEST(game_flow, the_game_over_screen_shows_both_robots) {
+TEST(game_flow_test, the_game_over_screen_shows_both_robots) {
     session s;
     s.green_wins();
     EXPECT_EQ(s.frame(), sounds{s.g.snd_grnwins.get()});
@@ -93,7 +93,7 @@ void press(session& s, source src) {
 
 // Any of the five sources leaves; the leave test stops at the first source
 // with hits, so the later ones stay pending.
-TEST(game_flow, leaving_the_game_over_screen) {
+TEST(game_flow_test, leaving_the_game_over_screen) {
     const struct {
         std::initializer_list<source> pressed;
         int button_0_left, enter_left;

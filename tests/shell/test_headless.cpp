@@ -86,7 +86,7 @@ int occurrences(const std::string& s, const std::string& what) {
     return n;
 }
 
-class headless : public ::testing::Test {
+class headless_test : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(file_bytes(runner).empty()) << "build zantiple-headless first: " << runner;
@@ -108,7 +108,7 @@ std::string game_script(const std::string& shots) {
            "41 quit-after\n";
 }
 
-TEST_F(headless, a_run_reproduces_exactly_from_the_same_script_and_clock) {
+TEST_F(headless_test, a_run_reproduces_exactly_from_the_same_script_and_clock) {
     const std::string a = dir.make_dir("a"), b = dir.make_dir("b");
     const run_result first = run(dir, game_script(a), "--clock-ms 1234" + root);
     const run_result second = run(dir, game_script(b), "--clock-ms 1234" + root);
@@ -126,7 +126,7 @@ TEST_F(headless, a_run_reproduces_exactly_from_the_same_script_and_clock) {
     EXPECT_NE(other.lines[3], first.lines[3]);
 }
 
-TEST_F(headless, events_land_in_the_frames_they_name) {
+TEST_F(headless_test, events_land_in_the_frames_they_name) {
     const run_result r = run(dir, game_script(dir.path()), root);
     ASSERT_EQ(r.lines.size(), 4u);
     const std::string& menu = r.lines[0];
@@ -141,7 +141,7 @@ TEST_F(headless, events_land_in_the_frames_they_name) {
     EXPECT_EQ(number_of(r.lines[3], "frame"), 40);
 }
 
-TEST_F(headless, a_dump_holds_the_state_by_the_game_s_names) {
+TEST_F(headless_test, a_dump_holds_the_state_by_the_game_s_names) {
     const run_result r = run(dir, "0 key esc\n1 dump\n1 quit-after\n", root);
     ASSERT_EQ(r.lines.size(), 1u);
     const std::string& l = r.lines[0];
@@ -163,7 +163,7 @@ TEST_F(headless, a_dump_holds_the_state_by_the_game_s_names) {
     EXPECT_EQ(std::count(cells.begin(), cells.end(), '['), 100);
 }
 
-TEST_F(headless, the_run_ends_after_quit_after_or_the_frame_bound) {
+TEST_F(headless_test, the_run_ends_after_quit_after_or_the_frame_bound) {
     const run_result q = run(dir, "0 key esc\n3 quit-after\n3 dump\n4 dump\n", root);
     EXPECT_EQ(q.status, 0);
     ASSERT_EQ(q.lines.size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(headless, the_run_ends_after_quit_after_or_the_frame_bound) {
     EXPECT_EQ(number_of(f.lines[0], "frame"), 9);
 }
 
-TEST_F(headless, the_window_answer_and_the_program_folder_are_the_script_s) {
+TEST_F(headless_test, the_window_answer_and_the_program_folder_are_the_script_s) {
     test::TempDir empty;
     const run_result r =
         run(dir, "0 window cancel\n0 key esc\n1 dump\n1 quit-after\n", "--root " + empty.path());
@@ -213,7 +213,7 @@ std::string folder_script(const std::string& shots) {
 }
 
 // The same run from a relative and from an absolute program folder.
-TEST_F(headless, a_relative_program_folder_runs_as_the_absolute_one) {
+TEST_F(headless_test, a_relative_program_folder_runs_as_the_absolute_one) {
     namespace fs = std::filesystem;
     const fs::path base = dir.path();
     const fs::path standard = fs::path(ZP_SOURCE_DIR) / "assets/maps/zantiple/board3.dat";
@@ -247,7 +247,7 @@ TEST_F(headless, a_relative_program_folder_runs_as_the_absolute_one) {
     EXPECT_NE(saved, file_bytes(standard.string())) << "the editor's save did not land";
 }
 
-TEST_F(headless, a_bad_script_is_refused) {
+TEST_F(headless_test, a_bad_script_is_refused) {
     EXPECT_EQ(run(dir, "0 key tab\n", root).status, 2);
     EXPECT_EQ(run(dir, "0 jump\n", root).status, 2);
     EXPECT_EQ(run(dir, "x dump\n", root).status, 2);

@@ -186,7 +186,7 @@ TEST_F(transparency_test, only_pure_black_is_transparent_for_drawing) {
     EXPECT_EQ(p.at(77 + 3, 77 + 4), 0x0000C8u);
 }
 
-TEST(load_media, loads_the_embedded_media_and_the_effects) {
+TEST(load_media_test, loads_the_embedded_media_and_the_effects) {
     test::TestGame tg{test::media::blank};
     Game& g = tg.game();
     g.pf.set_blend(blend_additive);
@@ -230,9 +230,9 @@ TEST(load_media, loads_the_embedded_media_and_the_effects) {
 }
 
 // A platform whose embedded files lack one key, as only a broken build has.
-class broken_build : public ::testing::TestWithParam<const char*> {};
+class broken_build_test : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(broken_build, is_refused_with_a_message_naming_the_file) {
+TEST_P(broken_build_test, is_refused_with_a_message_naming_the_file) {
     Platform pf;
     PlatformOptions o;
     without_audio_device(pf);
@@ -251,7 +251,7 @@ TEST_P(broken_build, is_refused_with_a_message_naming_the_file) {
     EXPECT_NE(err.find(GetParam()), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(missing, broken_build,
+INSTANTIATE_TEST_SUITE_P(missing, broken_build_test,
                          ::testing::Values("fonts\\display.ttf", "graphx\\zp_bkdrop.png",
                                            "graphx\\pointer.png", "graphx\\zp_title.png",
                                            "graphx\\zantiple_sf01.png",

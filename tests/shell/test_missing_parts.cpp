@@ -144,7 +144,7 @@ struct watchdog {
 
 // ---- no data folder
 
-TEST(missing_parts, without_a_data_folder_every_screen_runs_silently) {
+TEST(missing_parts_test, without_a_data_folder_every_screen_runs_silently) {
     test::TempDir root;  // no data in it
     root.make_dir("Boards");
     auto tg = started(root.path());
@@ -174,9 +174,9 @@ struct cut {
 };
 void PrintTo(const cut& c, std::ostream* os) { *os << c.name; }
 
-class cut_sounds : public ::testing::TestWithParam<cut> {};
+class cut_sounds_test : public ::testing::TestWithParam<cut> {};
 
-TEST_P(cut_sounds, play_what_they_hold_and_the_game_goes_on) {
+TEST_P(cut_sounds_test, play_what_they_hold_and_the_game_goes_on) {
     const watchdog dog(240);
     test::TempDir root;
     root.copy_data();
@@ -198,7 +198,7 @@ TEST_P(cut_sounds, play_what_they_hold_and_the_game_goes_on) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ogg, cut_sounds,
+INSTANTIATE_TEST_SUITE_P(ogg, cut_sounds_test,
                          ::testing::Values(cut{"empty", 0}, cut{"in_the_capture_pattern", 3},
                                            cut{"in_the_first_header", 40}, cut{"after_the_first_page", 400},
                                            cut{"in_the_codebooks", 3000}, cut{"half", -1}),
@@ -212,7 +212,7 @@ struct audio_driver {
 };
 void PrintTo(const audio_driver& a, std::ostream* os) { *os << a.name; }
 
-class audio_devices : public ::testing::TestWithParam<audio_driver> {};
+class audio_devices_test : public ::testing::TestWithParam<audio_driver> {};
 
 // SDL reads its audio driver from the environment when audio starts.
 struct audio_driver_env {
@@ -224,7 +224,7 @@ struct audio_driver_env {
     std::string saved = "dummy";
 };
 
-TEST_P(audio_devices, the_game_runs_with_or_without_one) {
+TEST_P(audio_devices_test, the_game_runs_with_or_without_one) {
     const watchdog dog(240);
     const audio_driver_env env(GetParam().name);
     {
@@ -247,13 +247,13 @@ TEST_P(audio_devices, the_game_runs_with_or_without_one) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(sdl, audio_devices,
+INSTANTIATE_TEST_SUITE_P(sdl, audio_devices_test,
                          ::testing::Values(audio_driver{"dummy", true}, audio_driver{"no_such_driver", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- joysticks
 
-TEST(missing_parts, without_a_joystick_and_after_one_is_pulled_out_while_held) {
+TEST(missing_parts_test, without_a_joystick_and_after_one_is_pulled_out_while_held) {
     test::TempDir root;
     auto tg = started(root.path());
     ASSERT_TRUE(tg);
@@ -427,12 +427,12 @@ std::string save_is_refused(const std::string& root, const spoilt_boards& c) {
     return c.unharmed(fs::path(root) / "Boards");
 }
 
-class unwritable_boards : public ::testing::TestWithParam<spoilt_boards> {};
+class unwritable_boards_test : public ::testing::TestWithParam<spoilt_boards> {};
 
 // Each save in a process of its own: when the tests run as root, the cases
 // refused by permissions give up root's rights there (root may write
 // anywhere), in a folder handed to that user with its modes kept.
-TEST_P(unwritable_boards, a_save_is_refused_and_damages_nothing) {
+TEST_P(unwritable_boards_test, a_save_is_refused_and_damages_nothing) {
     test::TempDir dir;
     dir.copy_data();
     const fs::path boards = fs::path(dir.path()) / "Boards";
@@ -456,12 +456,12 @@ TEST_P(unwritable_boards, a_save_is_refused_and_damages_nothing) {
     chmod(boards.c_str(), 0755);
 }
 
-INSTANTIATE_TEST_SUITE_P(boards, unwritable_boards, ::testing::ValuesIn(spoilt_cases),
+INSTANTIATE_TEST_SUITE_P(boards, unwritable_boards_test, ::testing::ValuesIn(spoilt_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A save through a link writes the file it names: the link stays, the file
 // keeps its mode.
-TEST(missing_parts, a_save_through_a_link_writes_the_file_it_points_to) {
+TEST(missing_parts_test, a_save_through_a_link_writes_the_file_it_points_to) {
     test::TempDir root;
     root.copy_data();
     const fs::path boards = fs::path(root.path()) / "Boards";
@@ -490,7 +490,7 @@ struct current_folder {
     fs::path old;
 };
 
-TEST(missing_parts, a_relative_program_folder_loads_plays_and_saves) {
+TEST(missing_parts_test, a_relative_program_folder_loads_plays_and_saves) {
     test::TempDir above;
     const fs::path dir = above.make_dir("scratch");
     fs::copy(fs::path(ZP_SOURCE_DIR) / "data", dir / "data", fs::copy_options::recursive);
@@ -527,7 +527,7 @@ TEST(missing_parts, a_relative_program_folder_loads_plays_and_saves) {
 
 // A board file that is a folder loads as a missing board: all floor, which
 // the board selection refuses to start.
-TEST(missing_parts, a_folder_in_place_of_a_board_file_shows_an_empty_board) {
+TEST(missing_parts_test, a_folder_in_place_of_a_board_file_shows_an_empty_board) {
     test::TempDir root;
     fs::create_directories(fs::path(root.path()) / "Boards" / "board1.dat");
     auto tg = started(root.path());
@@ -592,9 +592,9 @@ run_result run_program(const std::vector<std::string>& set, const std::vector<st
     return r;
 }
 
-class no_display : public ::testing::TestWithParam<bool> {};
+class no_display_test : public ::testing::TestWithParam<bool> {};
 
-TEST_P(no_display, the_program_says_so_and_exits_with_status_one) {
+TEST_P(no_display_test, the_program_says_so_and_exits_with_status_one) {
     std::vector<std::string> set = {"SDL_AUDIODRIVER=dummy"};
     if (GetParam()) set.push_back("SDL_VIDEODRIVER=x11");
     const run_result r = run_program(set, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 60);
@@ -605,7 +605,7 @@ TEST_P(no_display, the_program_says_so_and_exits_with_status_one) {
     EXPECT_EQ(r.err.find("==" + std::to_string(r.pid) + "==ERROR"), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(sdl, no_display, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(sdl, no_display_test, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "x11_named" : "no_driver_named"); });
 
 }  // namespace

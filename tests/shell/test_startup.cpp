@@ -29,7 +29,7 @@ struct started {
     bool ok = false;
 };
 
-TEST(startup, the_first_frame_is_the_main_menu) {
+TEST(startup_test, the_first_frame_is_the_main_menu) {
     test::TestGame tg{test::media::none};
     Game& g = tg.game();
     int logo_passes = 0;
@@ -101,7 +101,7 @@ const palette_entry palette[40] = {
     {87, "p2 charge pad"},
 };
 
-TEST(startup, builds_the_tables_and_objects) {
+TEST(startup_test, builds_the_tables_and_objects) {
     started s;
     ASSERT_TRUE(s.ok);
     const Game& g = s.g;
@@ -122,7 +122,7 @@ TEST(startup, builds_the_tables_and_objects) {
     EXPECT_FALSE(g.help_text.empty());
 }
 
-TEST(startup, the_idle_lights_are_the_same_in_every_run) {
+TEST(startup_test, the_idle_lights_are_the_same_in_every_run) {
     started a(0), b(98765);
     ASSERT_TRUE(a.ok && b.ok);
     EXPECT_EQ(a.g.hud_lights, b.g.hud_lights);
@@ -134,7 +134,7 @@ TEST(startup, the_idle_lights_are_the_same_in_every_run) {
     EXPECT_NE(a.g.rnd(0, 1e9), b.g.rnd(0, 1e9));
 }
 
-TEST(startup, the_window_answer_is_kept) {
+TEST(startup_test, the_window_answer_is_kept) {
     for (const bool ok : {true, false}) {
         test::TestGame tg{test::media::none};
         inject_answer(tg.pf(), ok);
@@ -144,7 +144,7 @@ TEST(startup, the_window_answer_is_kept) {
     }
 }
 
-TEST(startup, a_close_during_the_logo_ends_after_one_pass_and_the_music_wait) {
+TEST(startup_test, a_close_during_the_logo_ends_after_one_pass_and_the_music_wait) {
     test::TestGame tg{test::media::none};
     tg.close();
     ASSERT_TRUE(tg.start());
@@ -166,7 +166,7 @@ TEST(startup, a_close_during_the_logo_ends_after_one_pass_and_the_music_wait) {
     EXPECT_FALSE(g.pf.channel_playing(g.music_channel));
 }
 
-TEST(startup, a_close_in_the_editor_ends_without_the_wait) {
+TEST(startup_test, a_close_in_the_editor_ends_without_the_wait) {
     started s;
     ASSERT_TRUE(s.ok);
     Game& g = s.g;
@@ -182,7 +182,7 @@ TEST(startup, a_close_in_the_editor_ends_without_the_wait) {
     EXPECT_EQ(g.pf.millis(), before);
 }
 
-TEST(startup, escape_in_the_main_menu_ends_the_loop_after_that_pass) {
+TEST(startup_test, escape_in_the_main_menu_ends_the_loop_after_that_pass) {
     started s;
     ASSERT_TRUE(s.ok);
     Game& g = s.g;
@@ -195,7 +195,7 @@ TEST(startup, escape_in_the_main_menu_ends_the_loop_after_that_pass) {
     EXPECT_EQ(g.quit_requested, 1);
 }
 
-TEST(startup, a_broken_build_exits_with_status_one_and_a_message) {
+TEST(startup_test, a_broken_build_exits_with_status_one_and_a_message) {
     Platform pf;
     PlatformOptions o;
     without_audio_device(pf);
@@ -208,7 +208,7 @@ TEST(startup, a_broken_build_exits_with_status_one_and_a_message) {
     EXPECT_NE(err.find("fonts\\display.ttf"), std::string::npos) << err;
 }
 
-TEST(startup, graphics_that_cannot_be_opened_exit_with_status_one_and_a_message) {
+TEST(startup_test, graphics_that_cannot_be_opened_exit_with_status_one_and_a_message) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = old ? old : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);

@@ -24,7 +24,7 @@ const placement_case placements[] = {
     {"desktop offset", {100, 50, 1920, 1080}, {0, 0, 646, 505}, 670, 287},
 };
 
-TEST(window_position, worked_examples) {
+TEST(window_position_test, worked_examples) {
     for (const placement_case& c : placements) {
         SCOPED_TRACE(c.what);
         const Point p = window_position(c.desktop, c.window);
