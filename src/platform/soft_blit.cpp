@@ -81,9 +81,12 @@ inline void put(uint32_t& d, uint32_t s, const Mix& m) {
 // Blend and add leave the picture alone where the frame is transparent.
 constexpr bool skips_clear(BlitOp op) { return op == BlitOp::blend || op == BlitOp::add; }
 
+uint64_t next_runs_id = 0;
+
 void build_runs(const BlitFrame& f) {
     FrameRuns& fr = *f.runs;
     fr = {};
+    fr.id = ++next_runs_id;
     fr.row_first.assign(1, 0);
     fr.x0 = f.w, fr.y0 = f.h;
     for (int v = 0; v < f.h; ++v) {
@@ -320,38 +323,54 @@ void narrow(int64_t a0, const Axis& ax, int64_t lim0, int64_t lim1, int64_t& lo,
     while (hi >= lo && !inside(hi)) --hi;
 }
 
-template <BlitOp op, bool soft>
-void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
-            const Mix& m) {
+// Where a frame at any angle lands: its box (blend and add need only the
+// opaque box, the others the whole frame) and that box's screen box, a pixel
+// to spare, before clipping.
+struct MappedBox {
+    double c = 1, s = 0;
+    int bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+
+bool mapped_box(const BlitFrame& f, double x, double y, double rot, double sx, double sy, bool skips, MappedBox& b) {
     const double c = cos_deg(rot), s = sin_deg(rot);
-    // Blend and add need only the frame's opaque box; the others the whole frame.
-    int bx0 = 0, by0 = 0, bx1 = f.w - 1, by1 = f.h - 1;
-    if (skips_clear(op) && f.runs) {
-        if (f.runs->x1 < f.runs->x0) return;
-        bx0 = f.runs->x0, by0 = f.runs->y0, bx1 = f.runs->x1, by1 = f.runs->y1;
+    b.c = c, b.s = s;
+    b.bx0 = 0, b.by0 = 0, b.bx1 = f.w - 1, b.by1 = f.h - 1;
+    if (skips && f.runs) {
+        if (f.runs->x1 < f.runs->x0) return false;
+        b.bx0 = f.runs->x0, b.by0 = f.runs->y0, b.bx1 = f.runs->x1, b.by1 = f.runs->y1;
     }
-    // The screen box of that box, a pixel to spare.
     double lo_x = 1e300, lo_y = 1e300, hi_x = -1e300, hi_y = -1e300;
-    for (const double fx : {static_cast<double>(bx0 - f.hx), static_cast<double>(bx1 + 1 - f.hx)})
-        for (const double fy : {static_cast<double>(by0 - f.hy), static_cast<double>(by1 + 1 - f.hy)}) {
+    for (const double fx : {static_cast<double>(b.bx0 - f.hx), static_cast<double>(b.bx1 + 1 - f.hx)})
+        for (const double fy : {static_cast<double>(b.by0 - f.hy), static_cast<double>(b.by1 + 1 - f.hy)}) {
             const double X = x + c * fx * sx - s * fy * sy;
             const double Y = y + s * fx * sx + c * fy * sy;
             lo_x = std::min(lo_x, X), hi_x = std::max(hi_x, X);
             lo_y = std::min(lo_y, Y), hi_y = std::max(hi_y, Y);
         }
-    if (!(hi_x - lo_x < 1e6 && hi_y - lo_y < 1e6)) return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::max(lo_x, -1.0))) - 1);
-    const int x1 = std::min(t.w - 1, static_cast<int>(std::ceil(std::min(hi_x, 1e6))) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::max(lo_y, -1.0))) - 1);
-    const int y1 = std::min(t.h - 1, static_cast<int>(std::ceil(std::min(hi_y, 1e6))) + 1);
-    if (x0 > x1 || y0 > y1) return;
+    if (!(hi_x - lo_x < 1e6 && hi_y - lo_y < 1e6)) return false;
+    b.x0 = static_cast<int>(std::floor(std::max(lo_x, -1.0))) - 1;
+    b.x1 = static_cast<int>(std::ceil(std::min(hi_x, 1e6))) + 1;
+    b.y0 = static_cast<int>(std::floor(std::max(lo_y, -1.0))) - 1;
+    b.y1 = static_cast<int>(std::ceil(std::min(hi_y, 1e6))) + 1;
+    return true;
+}
+
+// The frame's pixels for each screen row of [x0, x1] x [y0, y1] (the box
+// above, clipped): `row(py, px, n, pixels)` for the run of pixels whose
+// centre lands inside the box. The mapping starts from the box's top-left
+// pixel (x0, y0).
+template <class Row>
+void mapped_rows(const BlitFrame& f, const MappedBox& b, double x, double y, double sx, double sy, int x0, int x1,
+                 int y0, int y1, Row&& row_out) {
+    const double c = b.c, s = b.s;
     // Frame coordinates of a pixel centre in 16.16 fixed point (exact at
     // quarter turns and scale 1, where they are half-integers), their steps
     // one pixel right and one row down.
     const Axis au = axis_of(c / sx), av = axis_of(-s / sy);
     const int64_t row_u = to_fixed(s / sx), row_v = to_fixed(c / sy);
-    const int64_t u_lo = int64_t{bx0} << 16, u_hi = int64_t{bx1 + 1} << 16;
-    const int64_t v_lo = int64_t{by0} << 16, v_hi = int64_t{by1 + 1} << 16;
+    const int64_t u_lo = int64_t{b.bx0} << 16, u_hi = int64_t{b.bx1 + 1} << 16;
+    const int64_t v_lo = int64_t{b.by0} << 16, v_hi = int64_t{b.by1 + 1} << 16;
     const double dy = y0 + 0.5 - y, dx = x0 + 0.5 - x;
     int64_t u0 = to_fixed(f.hx + (c * dx + s * dy) / sx);
     int64_t v0 = to_fixed(f.hy + (c * dy - s * dx) / sy);
@@ -368,19 +387,43 @@ void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double 
         const int n = static_cast<int>(hi - lo + 1);
         for (int i = 0; i < n; ++i, u += step_u, v += step_v)
             row[static_cast<size_t>(i)] = f.argb[(v >> 16) * f.stride + (u >> 16)];
-        span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0 + lo, row.data(), n, m);
+        row_out(py, x0 + static_cast<int>(lo), n, row.data());
     }
+}
+
+template <BlitOp op, bool soft>
+void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
+            const Mix& m) {
+    MappedBox b;
+    if (!mapped_box(f, x, y, rot, sx, sy, skips_clear(op), b)) return;
+    const int x0 = std::max(0, b.x0), x1 = std::min(t.w - 1, b.x1);
+    const int y0 = std::max(0, b.y0), y1 = std::min(t.h - 1, b.y1);
+    if (x0 > x1 || y0 > y1) return;
+    mapped_rows(f, b, x, y, sx, sy, x0, x1, y0, y1, [&](int py, int px, int n, const uint32_t* pixels) {
+        span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + px, pixels, n, m);
+    });
 }
 
 // Turns by whole quarters, at any scale: each screen column then maps to one
 // frame column (or row) and each screen row to one frame row (or column), so
 // the mapping is two small tables made once a draw, with the overlap test's
 // own arithmetic, and the inner loop only looks pixels up.
-template <BlitOp op, bool soft>
-void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q, double sx, double sy, const Mix& m) {
+struct QuarterTables {
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;  // the screen span, inclusive
+    int32_t col_step = 1, row_step = 1;    // frame offsets of a column and a row index
+    bool filter = false;
+    // Frame indices of each screen column and row of the span (columns
+    // already times col_step); filtered, the fractions between texels too.
+    std::vector<int32_t> cols, rows, col_frac, row_frac;
+};
+
+// Fills `qt` for a frame drawn on a picture of w x h; false when nothing of
+// it lands there.
+bool quarter_tables(const BlitFrame& f, double x, double y, int q, double sx, double sy, bool skips, bool soft,
+                    int tw, int th, QuarterTables& qt) {
     int bx0 = 0, by0 = 0, bx1 = f.w - 1, by1 = f.h - 1;
-    if (skips_clear(op) && f.runs) {
-        if (f.runs->x1 < f.runs->x0) return;
+    if (skips && f.runs) {
+        if (f.runs->x1 < f.runs->x0) return false;
         bx0 = f.runs->x0, by0 = f.runs->y0, bx1 = f.runs->x1, by1 = f.runs->y1;
     }
     // u = hx + (c dx + s dy) / sx, v = hy + (c dy - s dx) / sy at pixel centres.
@@ -401,7 +444,6 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
     // Glyphs grown or shrunk are filtered: their coverage is read between
     // texels (an atlas keeps a clear texel around each glyph to read).
     const bool filter = soft && !(sx == 1.0 && sy == 1.0);
-    thread_local std::vector<int32_t> cols, rows, col_frac, row_frac;
     auto span_of = [](const Walk& w, bool filter, int limit, std::vector<int32_t>& out, std::vector<int32_t>& frac,
                       int& p0, int& p1) {
         const double grow = filter ? 0.5 : 0.0;
@@ -434,21 +476,31 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
         }
         p0 = first, p1 = last;
     };
-    int x0, x1, y0, y1;
-    span_of(wx, filter, t.w, cols, col_frac, x0, x1);
-    if (x0 > x1) return;
-    span_of(wy, filter, t.h, rows, row_frac, y0, y1);
-    if (y0 > y1) return;
-    // Frame offsets: a column index steps one pixel, a row index one stride.
-    const int32_t col_step = swap ? f.stride : 1, row_step = swap ? 1 : f.stride;
-    const int n = x1 - x0 + 1;
-    for (int i = 0; i < n; ++i) cols[static_cast<size_t>(i)] *= col_step;
+    span_of(wx, filter, tw, qt.cols, qt.col_frac, qt.x0, qt.x1);
+    if (qt.x0 > qt.x1) return false;
+    span_of(wy, filter, th, qt.rows, qt.row_frac, qt.y0, qt.y1);
+    if (qt.y0 > qt.y1) return false;
+    qt.col_step = swap ? f.stride : 1, qt.row_step = swap ? 1 : f.stride;
+    qt.filter = filter;
+    const int n = qt.x1 - qt.x0 + 1;
+    for (int i = 0; i < n; ++i) qt.cols[static_cast<size_t>(i)] *= qt.col_step;
+    return true;
+}
+
+template <BlitOp op, bool soft>
+void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q, double sx, double sy, const Mix& m) {
+    thread_local QuarterTables qt;
+    if (!quarter_tables(f, x, y, q, sx, sy, skips_clear(op), soft, t.w, t.h, qt)) return;
+    const int x0 = qt.x0, y0 = qt.y0, y1 = qt.y1;
+    const int32_t col_step = qt.col_step, row_step = qt.row_step;
+    const std::vector<int32_t>&cols = qt.cols, &rows = qt.rows, &col_frac = qt.col_frac, &row_frac = qt.row_frac;
+    const int n = qt.x1 - x0 + 1;
     thread_local std::vector<uint32_t> row;
     row.resize(static_cast<size_t>(n));
     for (int py = y0; py <= y1; ++py) {
         const size_t r = static_cast<size_t>(py - y0);
         const uint32_t* src = f.argb + static_cast<ptrdiff_t>(rows[r]) * row_step;
-        if (filter) {
+        if (qt.filter) {
             const uint32_t fy = static_cast<uint32_t>(row_frac[r]);
             for (int i = 0; i < n; ++i) {
                 const uint32_t* p = src + cols[static_cast<size_t>(i)];
@@ -475,6 +527,89 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
         }
         span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0, row.data(), n, m);
     }
+}
+
+// A turned or scaled frame at a whole point, from the cache: the block of
+// its mapping, made now when the cache takes it; null when it is not kept
+// (drawn directly then).
+constexpr int block_side_limit = 512;
+
+bool whole(double v) { return v == std::floor(v) && std::abs(v) < double{1 << 20}; }
+
+uint64_t bits_of(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+BlitCache::Key key_of(const BlitFrame& f, double rot, double sx, double sy) {
+    BlitCache::Key k;
+    k.frame = f.runs->id;
+    k.hx = f.hx, k.hy = f.hy;
+    k.rot = bits_of(rot), k.sx = bits_of(sx), k.sy = bits_of(sy);
+    return k;
+}
+
+// A block's pixels are laid as the mapping laid them; its runs make it an
+// upright frame.
+void seal(BlitCache& cache, BlitCache::Block& b) {
+    build_runs({b.px.data(), b.w, b.w, b.h, 0, 0, &b.runs});
+    cache.filled();
+}
+
+const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, double sy) {
+    BlitCache& cache = *f.cache;
+    const BlitCache::Key k = key_of(f, 90.0 * q, sx, sy);  // never an angle drawn by mapped_block
+    if (const BlitCache::Block* b = cache.find(k)) return b;
+    // Tables made far from the picture's edges: k(p) depends on p - at alone,
+    // so these are the draw's own, unclipped.
+    constexpr int far = 1 << 22;
+    thread_local QuarterTables qt;
+    if (!quarter_tables(f, far, far, q, sx, sy, true, false, 2 * far, 2 * far, qt)) return nullptr;
+    const int w = qt.x1 - qt.x0 + 1, h = qt.y1 - qt.y0 + 1;
+    if (w > block_side_limit || h > block_side_limit) return nullptr;
+    BlitCache::Block* b = cache.admit(k, static_cast<size_t>(w) * h * sizeof(uint32_t));
+    if (!b) return nullptr;
+    b->ox = qt.x0 - far, b->oy = qt.y0 - far, b->w = w, b->h = h;
+    b->px.resize(static_cast<size_t>(w) * h);
+    for (int j = 0; j < h; ++j) {
+        const uint32_t* src = f.argb + static_cast<ptrdiff_t>(qt.rows[static_cast<size_t>(j)]) * qt.row_step;
+        uint32_t* out = b->px.data() + static_cast<size_t>(j) * w;
+        for (int i = 0; i < w; ++i) out[i] = src[qt.cols[static_cast<size_t>(i)]];
+    }
+    seal(cache, *b);
+    return b;
+}
+
+// At any angle the mapping starts from the screen box's top-left pixel, so
+// the box's offsets from the handle are part of the key, and a box cut by
+// the picture's left or top edge (which moves that start) is drawn directly.
+const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, double rot, double sx, double sy,
+                                     const MappedBox& mb) {
+    if (mb.x0 < 0 || mb.y0 < 0) return nullptr;
+    const int w = mb.x1 - mb.x0 + 1, h = mb.y1 - mb.y0 + 1;
+    if (w > block_side_limit || h > block_side_limit) return nullptr;
+    BlitCache& cache = *f.cache;
+    BlitCache::Key k = key_of(f, rot, sx, sy);
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    k.box[0] = mb.x0 - ix, k.box[1] = mb.y0 - iy, k.box[2] = mb.x1 - ix, k.box[3] = mb.y1 - iy;
+    if (const BlitCache::Block* b = cache.find(k)) return b;
+    BlitCache::Block* b = cache.admit(k, static_cast<size_t>(w) * h * sizeof(uint32_t));
+    if (!b) return nullptr;
+    b->ox = k.box[0], b->oy = k.box[1], b->w = w, b->h = h;
+    b->px.assign(static_cast<size_t>(w) * h, 0u);
+    mapped_rows(f, mb, x, y, sx, sy, mb.x0, mb.x1, mb.y0, mb.y1, [&](int py, int px, int n, const uint32_t* pixels) {
+        std::memcpy(b->px.data() + static_cast<size_t>(py - mb.y0) * w + (px - mb.x0), pixels,
+                    static_cast<size_t>(n) * sizeof(uint32_t));
+    });
+    seal(cache, *b);
+    return b;
+}
+
+template <BlitOp op>
+void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double y, const Mix& m) {
+    const BlitFrame bf{b.px.data(), b.w, b.w, b.h, 0, 0, const_cast<FrameRuns*>(&b.runs)};
+    upright<op, false>(t, bf, static_cast<int>(x) + b.ox, static_cast<int>(y) + b.oy, m);
 }
 
 // Rotation a whole number of quarter turns: 0..3, else -1.
@@ -521,6 +656,23 @@ void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, do
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     const Mix m = mix_of(ink, f.soft);
     const int q = quarter_of(rot);
+    // Blend and add touch only opaque pixels, so a block drawn by its runs
+    // leaves the rest as the direct draw does.
+    if (f.cache && f.runs && !f.soft && skips_clear(ink.op) && whole(x) && whole(y)) {
+        const BlitCache::Block* b = nullptr;
+        if (q >= 0) {
+            b = quarter_block(f, q, sx, sy);
+        } else {
+            MappedBox mb;
+            if (!mapped_box(f, x, y, rot, sx, sy, true, mb)) return;
+            if (std::max(0, mb.x0) > std::min(t.w - 1, mb.x1) || std::max(0, mb.y0) > std::min(t.h - 1, mb.y1)) return;
+            b = mapped_block(f, x, y, rot, sx, sy, mb);
+        }
+        if (b) {
+            if (ink.op == BlitOp::blend) return draw_block<BlitOp::blend>(t, *b, x, y, m);
+            return draw_block<BlitOp::add>(t, *b, x, y, m);
+        }
+    }
     by_op(ink.op, f.soft, [&](auto op, auto soft) {
         if (q >= 0) {
             quarter<decltype(op)::value, decltype(soft)::value>(t, f, x, y, q, sx, sy, m);
@@ -553,6 +705,70 @@ void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const Bl
         }
         by_op(k.op, false, [&](auto op, auto) { mix_span<decltype(op)::value, false>(row + x0, ones.data(), x1 - x0, m); });
     }
+}
+
+size_t BlitCache::Hash::operator()(const Key& k) const {
+    uint64_t h = k.frame * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xBF58476D1CE4E5B9ull;
+    };
+    auto pair = [](int32_t a, int32_t b) { return uint64_t{static_cast<uint32_t>(a)} | uint64_t{static_cast<uint32_t>(b)} << 32; };
+    mix(pair(k.hx, k.hy));
+    mix(k.rot);
+    mix(k.sx);
+    mix(k.sy);
+    mix(pair(k.box[0], k.box[1]));
+    mix(pair(k.box[2], k.box[3]));
+    return static_cast<size_t>(h ^ (h >> 31));
+}
+
+const BlitCache::Block* BlitCache::find(const Key& k) {
+    ++clock_;
+    const auto it = at_.find(k);
+    if (it == at_.end()) return nullptr;
+    it->second->used = clock_;
+    if (it->second != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->second);
+    return &it->second->block;
+}
+
+// What an entry costs beside its pixels and runs: the list's and the map's nodes.
+constexpr size_t entry_overhead = sizeof(std::list<int>) + 96;
+
+BlitCache::Block* BlitCache::admit(const Key& k, size_t bytes) {
+    const size_t cost = bytes + sizeof(Entry) + entry_overhead;
+    if (cost > budget_ / 8) return nullptr;  // a few huge blocks would crowd out the many small ones
+    if (seen_.empty()) seen_.assign(seen_slots, 0);
+    const uint64_t h = Hash{}(k) | 1;
+    uint64_t& seen = seen_[(h >> 17) % seen_slots];
+    if (seen != h) {
+        seen = h;
+        return nullptr;
+    }
+    seen = 0;
+    while (bytes_ + cost > budget_) {
+        if (lru_.empty() || clock_ - lru_.back().used < min_idle_) return nullptr;
+        bytes_ -= lru_.back().bytes;
+        at_.erase(lru_.back().key);
+        lru_.pop_back();
+    }
+    lru_.emplace_front();
+    Entry& e = lru_.front();
+    e.key = k;
+    e.used = clock_;
+    e.bytes = cost;
+    bytes_ += cost;
+    at_.emplace(k, lru_.begin());
+    return &e.block;
+}
+
+void BlitCache::filled() {
+    Entry& e = lru_.front();
+    const Block& b = e.block;
+    const size_t now = b.px.capacity() * sizeof(uint32_t) + b.runs.runs.capacity() * sizeof(FrameRuns::Run) +
+                       b.runs.row_first.capacity() * sizeof(uint32_t) + sizeof(Entry) + entry_overhead;
+    bytes_ = bytes_ - e.bytes + now;
+    e.bytes = now;
 }
 
 }  // namespace zp

@@ -12,7 +12,10 @@
 // keep their look and agree with the collisions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
+#include <unordered_map>
 #include <vector>
 
 namespace zp {
@@ -33,6 +36,73 @@ struct FrameRuns {
     std::vector<Run> runs;
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the box of opaque pixels, inclusive
     bool built = false;
+    uint64_t id = 0;  // new at every build: which pixels a cached block was made from
+};
+
+// Frames turned or scaled as they were drawn before, kept upright. A frame
+// placed at a whole point maps to the same block of pixels wherever it
+// stands (the mapping's offsets from the handle are exact), so the block is
+// made once and then copied as an upright frame: no lookup tables made per
+// draw, no gathered loads, only its opaque runs touched. A mapping is kept
+// only the second time it is asked for (smoke turning and growing every
+// pass never repeats one), and the blocks stay within a budget of bytes: the
+// least recently used goes, but only once unused for a while, so a set of
+// mappings larger than the budget, asked for in turn every pass, keeps the
+// part that fits instead of each pushing out the next.
+class BlitCache {
+public:
+    static constexpr size_t default_budget = size_t{1536} << 10;
+    static constexpr uint64_t default_min_idle = 16384;  // lookups a block stays unused before it may go
+
+    struct Key {
+        uint64_t frame = 0;             // FrameRuns::id
+        int32_t hx = 0, hy = 0;
+        uint64_t rot = 0, sx = 0, sy = 0;  // the doubles' bits
+        int32_t box[4] = {0, 0, 0, 0};     // the screen box's offsets from the handle, for any angle
+        bool operator==(const Key&) const = default;
+    };
+    struct Block {
+        int ox = 0, oy = 0;  // its top-left pixel from the handle's point
+        int w = 0, h = 0;
+        std::vector<uint32_t> px;  // 0xAARRGGBB, alpha 0 where nothing is drawn
+        FrameRuns runs;
+    };
+
+    explicit BlitCache(size_t budget = default_budget, uint64_t min_idle = default_min_idle)
+        : budget_(budget), min_idle_(min_idle) {}
+    BlitCache(const BlitCache&) = delete;
+    BlitCache& operator=(const BlitCache&) = delete;
+
+    // The block of `k`, or null when there is none yet.
+    const Block* find(const Key& k);
+    // Room for a block of about `bytes` for `k`, just asked for by find and
+    // not found: null when it is the first time or it cannot be kept now.
+    Block* admit(const Key& k, size_t bytes);
+    // The block admit just gave, now filled: its whole size is counted.
+    void filled();
+
+    size_t bytes() const { return bytes_; }
+    size_t blocks() const { return lru_.size(); }
+    size_t budget() const { return budget_; }
+
+private:
+    struct Hash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Key key;
+        Block block;
+        size_t bytes = 0;
+        uint64_t used = 0;
+    };
+    static constexpr size_t seen_slots = 4096;
+    size_t budget_;
+    uint64_t min_idle_;
+    size_t bytes_ = 0;
+    uint64_t clock_ = 0;
+    std::list<Entry> lru_;  // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, Hash> at_;
+    std::vector<uint64_t> seen_;  // hashes of mappings asked for once
 };
 
 // One frame of an atlas of 0xAARRGGBB pixels (alpha 0 where transparent).
@@ -43,6 +113,7 @@ struct BlitFrame {
     int hx = 0, hy = 0;              // the handle (may lie outside the frame)
     FrameRuns* runs = nullptr;       // built on first use
     bool soft = false;               // alpha between 0 and 255 too (glyph coverage)
+    BlitCache* cache = nullptr;      // where its turned and scaled blocks are kept, if anywhere
 };
 
 // How pixels are blended, as SDL numbers its modes, and the modulation.
