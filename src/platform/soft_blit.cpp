@@ -550,13 +550,6 @@ BlitCache::Key key_of(const BlitFrame& f, double rot, double sx, double sy) {
     return k;
 }
 
-// A block's pixels are laid as the mapping laid them; its runs make it an
-// upright frame.
-void seal(BlitCache& cache, BlitCache::Block& b) {
-    build_runs({b.px.data(), b.w, b.w, b.h, 0, 0, &b.runs});
-    cache.filled();
-}
-
 const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, double sy) {
     BlitCache& cache = *f.cache;
     const BlitCache::Key k = key_of(f, 90.0 * q, sx, sy);  // never an angle drawn by mapped_block
@@ -567,18 +560,15 @@ const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, doub
     thread_local QuarterTables qt;
     if (!quarter_tables(f, far, far, q, sx, sy, true, false, 2 * far, 2 * far, qt)) return nullptr;
     const int w = qt.x1 - qt.x0 + 1, h = qt.y1 - qt.y0 + 1;
-    if (w > block_side_limit || h > block_side_limit) return nullptr;
-    BlitCache::Block* b = cache.admit(k, static_cast<size_t>(w) * h * sizeof(uint32_t));
-    if (!b) return nullptr;
-    b->ox = qt.x0 - far, b->oy = qt.y0 - far, b->w = w, b->h = h;
-    b->px.resize(static_cast<size_t>(w) * h);
+    if (w > block_side_limit || h > block_side_limit || !cache.wants(k, w, h)) return nullptr;
+    thread_local std::vector<uint32_t> rect;
+    rect.resize(static_cast<size_t>(w) * h);
     for (int j = 0; j < h; ++j) {
         const uint32_t* src = f.argb + static_cast<ptrdiff_t>(qt.rows[static_cast<size_t>(j)]) * qt.row_step;
-        uint32_t* out = b->px.data() + static_cast<size_t>(j) * w;
+        uint32_t* out = rect.data() + static_cast<size_t>(j) * w;
         for (int i = 0; i < w; ++i) out[i] = src[qt.cols[static_cast<size_t>(i)]];
     }
-    seal(cache, *b);
-    return b;
+    return cache.keep(k, qt.x0 - far, qt.y0 - far, w, h, rect.data());
 }
 
 // At any angle the mapping starts from the screen box's top-left pixel, so
@@ -594,22 +584,41 @@ const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, dou
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     k.box[0] = mb.x0 - ix, k.box[1] = mb.y0 - iy, k.box[2] = mb.x1 - ix, k.box[3] = mb.y1 - iy;
     if (const BlitCache::Block* b = cache.find(k)) return b;
-    BlitCache::Block* b = cache.admit(k, static_cast<size_t>(w) * h * sizeof(uint32_t));
-    if (!b) return nullptr;
-    b->ox = k.box[0], b->oy = k.box[1], b->w = w, b->h = h;
-    b->px.assign(static_cast<size_t>(w) * h, 0u);
+    if (!cache.wants(k, w, h)) return nullptr;
+    thread_local std::vector<uint32_t> rect;
+    rect.assign(static_cast<size_t>(w) * h, 0u);
     mapped_rows(f, mb, x, y, sx, sy, mb.x0, mb.x1, mb.y0, mb.y1, [&](int py, int px, int n, const uint32_t* pixels) {
-        std::memcpy(b->px.data() + static_cast<size_t>(py - mb.y0) * w + (px - mb.x0), pixels,
+        std::memcpy(rect.data() + static_cast<size_t>(py - mb.y0) * w + (px - mb.x0), pixels,
                     static_cast<size_t>(n) * sizeof(uint32_t));
     });
-    seal(cache, *b);
-    return b;
+    return cache.keep(k, k.box[0], k.box[1], w, h, rect.data());
 }
 
+// A block's runs onto the picture, clipped; blend and add only (the pixels
+// around the runs are clear, which those leave as they are).
 template <BlitOp op>
 void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double y, const Mix& m) {
-    const BlitFrame bf{b.px.data(), b.w, b.w, b.h, 0, 0, const_cast<FrameRuns*>(&b.runs)};
-    upright<op, false>(t, bf, static_cast<int>(x) + b.ox, static_cast<int>(y) + b.oy, m);
+    const int left = static_cast<int>(x) + b.ox, top = static_cast<int>(y) + b.oy;
+    const int y0 = std::max(0, top), y1 = std::min(t.h, top + b.h);
+    const int cx0 = std::max(0, left) - left, cx1 = std::min(t.w, left + b.w) - left;  // in the block
+    if (cx0 >= cx1) return;
+    for (int py = y0; py < y1; ++py) {
+        const int v = py - top;
+        uint32_t* drow = t.px + static_cast<size_t>(py) * t.pitch + left;
+        const uint32_t* s = b.px + b.row_px[v];
+        for (uint32_t i = b.row_run[v]; i < b.row_run[v + 1]; ++i) {
+            const int rx = static_cast<int>(b.runs[i] & 0xFFFFu), n = static_cast<int>(b.runs[i] >> 16);
+            const int a = std::max(rx, cx0), e = std::min(rx + n, cx1);
+            if (a < e) {
+                if (m.copy) {
+                    std::memcpy(drow + a, s + (a - rx), static_cast<size_t>(e - a) * sizeof(uint32_t));
+                } else {
+                    mix_span<op, false>(drow + a, s + (a - rx), e - a, m);
+                }
+            }
+            s += n;
+        }
+    }
 }
 
 // Rotation a whole number of quarter turns: 0..3, else -1.
@@ -707,68 +716,175 @@ void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const Bl
     }
 }
 
-size_t BlitCache::Hash::operator()(const Key& k) const {
+BlitCache::BlitCache(size_t budget, uint64_t min_idle) : budget_(budget), min_idle_(min_idle) {}
+
+uint32_t BlitCache::hash_of(const Key& k) {
     uint64_t h = k.frame * 0x9E3779B97F4A7C15ull;
     auto mix = [&h](uint64_t v) {
         h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
         h *= 0xBF58476D1CE4E5B9ull;
     };
-    auto pair = [](int32_t a, int32_t b) { return uint64_t{static_cast<uint32_t>(a)} | uint64_t{static_cast<uint32_t>(b)} << 32; };
+    auto pair = [](int32_t a, int32_t b) {
+        return uint64_t{static_cast<uint32_t>(a)} | uint64_t{static_cast<uint32_t>(b)} << 32;
+    };
     mix(pair(k.hx, k.hy));
     mix(k.rot);
     mix(k.sx);
     mix(k.sy);
     mix(pair(k.box[0], k.box[1]));
     mix(pair(k.box[2], k.box[3]));
-    return static_cast<size_t>(h ^ (h >> 31));
+    return static_cast<uint32_t>(h >> 32) | 1u;  // never 0: an empty doorkeeper's slot
+}
+
+uint32_t BlitCache::slot_of(const Key& k, uint32_t h) const {
+    const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
+    for (uint32_t s = h & mask;; s = (s + 1) & mask) {
+        const uint32_t e = slots_[s];
+        if (e == 0) return s;
+        const Entry& en = entries_[e - 1];
+        if (en.hash == h && en.key == k) return s;
+    }
+}
+
+void BlitCache::unlink(uint32_t i) {
+    Entry& e = entries_[i];
+    (e.prev == none ? head_ : entries_[e.prev].next) = e.next;
+    (e.next == none ? tail_ : entries_[e.next].prev) = e.prev;
+    e.prev = e.next = none;
+}
+
+void BlitCache::push_front(uint32_t i) {
+    Entry& e = entries_[i];
+    e.prev = none, e.next = head_;
+    (head_ == none ? tail_ : entries_[head_].prev) = i;
+    head_ = i;
+}
+
+// Out of the slots by shifting back the entries after it (linear probing
+// keeps no tombstones), its memory freed.
+void BlitCache::drop(uint32_t i) {
+    Entry& e = entries_[i];
+    const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
+    uint32_t hole = slot_of(e.key, e.hash);
+    for (uint32_t s = (hole + 1) & mask; slots_[s] != 0; s = (s + 1) & mask) {
+        const uint32_t home = entries_[slots_[s] - 1].hash & mask;
+        // Moves back unless its home lies in (hole, s].
+        if (((s - home) & mask) >= ((s - hole) & mask)) {
+            slots_[hole] = slots_[s];
+            hole = s;
+        }
+    }
+    slots_[hole] = 0;
+    unlink(i);
+    bytes_ -= e.bytes;
+    --count_;
+    e.data = {};
+    e.block = {};
+    free_.push_back(i);
+}
+
+void BlitCache::grow_slots() {
+    std::vector<uint32_t> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(1024, old.size() * 2), 0u);
+    for (const uint32_t e : old)
+        if (e != 0) slots_[slot_of(entries_[e - 1].key, entries_[e - 1].hash)] = e;
 }
 
 const BlitCache::Block* BlitCache::find(const Key& k) {
     ++clock_;
-    const auto it = at_.find(k);
-    if (it == at_.end()) return nullptr;
-    it->second->used = clock_;
-    if (it->second != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->second);
-    return &it->second->block;
+    if (slots_.empty()) return nullptr;
+    const uint32_t e = slots_[slot_of(k, hash_of(k))];
+    if (e == 0) return nullptr;
+    const uint32_t i = e - 1;
+    entries_[i].used = clock_;
+    if (head_ != i) {
+        unlink(i);
+        push_front(i);
+    }
+    return &entries_[i].block;
 }
 
-// What an entry costs beside its pixels and runs: the list's and the map's nodes.
-constexpr size_t entry_overhead = sizeof(std::list<int>) + 96;
-
-BlitCache::Block* BlitCache::admit(const Key& k, size_t bytes) {
-    const size_t cost = bytes + sizeof(Entry) + entry_overhead;
-    if (cost > budget_ / 8) return nullptr;  // a few huge blocks would crowd out the many small ones
-    if (seen_.empty()) seen_.assign(seen_slots, 0);
-    const uint64_t h = Hash{}(k) | 1;
-    uint64_t& seen = seen_[(h >> 17) % seen_slots];
-    if (seen != h) {
-        seen = h;
-        return nullptr;
+bool BlitCache::wants(const Key& k, int w, int h) {
+    // A few huge blocks would crowd out the many small ones.
+    if (size_t{4} * static_cast<size_t>(w) * static_cast<size_t>(h) > budget_ / 16) return false;
+    if (seen_.empty()) seen_.assign(seen_slots, 0u);
+    const uint32_t hash = hash_of(k);
+    uint32_t& seen = seen_[(hash >> 8) % seen_slots];
+    if (seen != hash) {
+        seen = hash;
+        return false;
     }
     seen = 0;
-    while (bytes_ + cost > budget_) {
-        if (lru_.empty() || clock_ - lru_.back().used < min_idle_) return nullptr;
-        bytes_ -= lru_.back().bytes;
-        at_.erase(lru_.back().key);
-        lru_.pop_back();
-    }
-    lru_.emplace_front();
-    Entry& e = lru_.front();
-    e.key = k;
-    e.used = clock_;
-    e.bytes = cost;
-    bytes_ += cost;
-    at_.emplace(k, lru_.begin());
-    return &e.block;
+    return true;
 }
 
-void BlitCache::filled() {
-    Entry& e = lru_.front();
-    const Block& b = e.block;
-    const size_t now = b.px.capacity() * sizeof(uint32_t) + b.runs.runs.capacity() * sizeof(FrameRuns::Run) +
-                       b.runs.row_first.capacity() * sizeof(uint32_t) + sizeof(Entry) + entry_overhead;
-    bytes_ = bytes_ - e.bytes + now;
-    e.bytes = now;
+void BlitCache::pack(const uint32_t* rect, int w, int h, std::vector<uint32_t>& data, Block& b) {
+    size_t runs = 0, pixels = 0;
+    for (int v = 0; v < h; ++v)
+        for (int u = 0; u < w; ++u) {
+            const bool on = (rect[static_cast<size_t>(v) * w + u] >> 24) != 0;
+            pixels += on;
+            runs += on && (u == 0 || (rect[static_cast<size_t>(v) * w + u - 1] >> 24) == 0);
+        }
+    const size_t hh = static_cast<size_t>(h);
+    data.assign(2 * hh + 1 + runs + pixels, 0u);
+    uint32_t* row_run = data.data();
+    uint32_t* row_px = row_run + hh + 1;
+    uint32_t* run = row_px + hh;
+    uint32_t* px = run + runs;
+    uint32_t nr = 0, np = 0;
+    for (int v = 0; v < h; ++v) {
+        const uint32_t* row = rect + static_cast<size_t>(v) * w;
+        row_run[v] = nr, row_px[v] = np;
+        for (int u = 0; u < w;) {
+            if ((row[u] >> 24) == 0) {
+                ++u;
+                continue;
+            }
+            const int start = u;
+            while (u < w && (row[u] >> 24) != 0) px[np++] = row[u++];
+            run[nr++] = static_cast<uint32_t>(start) | static_cast<uint32_t>(u - start) << 16;
+        }
+    }
+    row_run[h] = nr;
+    b.w = w, b.h = h;
+    b.row_run = row_run, b.row_px = row_px, b.runs = run, b.px = px;
+}
+
+const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect) {
+    std::vector<uint32_t> data;
+    Block b;
+    pack(rect, w, h, data, b);
+    b.ox = ox, b.oy = oy;
+    // The entry and its share of the slots, as the vectors' doubling may leave them.
+    const size_t cost = data.capacity() * sizeof(uint32_t) + 2 * sizeof(Entry) + 4 * sizeof(uint32_t);
+    while (bytes_ + cost > budget_ && tail_ != none && clock_ - entries_[tail_].used >= min_idle_) drop(tail_);
+    if (bytes_ + cost > budget_) {
+        scratch_ = std::move(data);
+        scratch_block_ = b;
+        return &scratch_block_;
+    }
+    if (2 * (count_ + 1) > slots_.size()) grow_slots();
+    uint32_t i;
+    if (!free_.empty()) {
+        i = free_.back();
+        free_.pop_back();
+    } else {
+        i = static_cast<uint32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[i];
+    e.key = k;
+    e.hash = hash_of(k);
+    e.data = std::move(data);
+    e.block = b;
+    e.bytes = cost;
+    e.used = clock_;
+    slots_[slot_of(k, e.hash)] = i + 1;
+    push_front(i);
+    bytes_ += cost;
+    ++count_;
+    return &e.block;
 }
 
 }  // namespace zp

@@ -14,8 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
-#include <unordered_map>
 #include <vector>
 
 namespace zp {
@@ -55,54 +53,71 @@ public:
     static constexpr uint64_t default_min_idle = 16384;  // lookups a block stays unused before it may go
 
     struct Key {
-        uint64_t frame = 0;             // FrameRuns::id
+        uint64_t frame = 0;                // FrameRuns::id
         int32_t hx = 0, hy = 0;
         uint64_t rot = 0, sx = 0, sy = 0;  // the doubles' bits
         int32_t box[4] = {0, 0, 0, 0};     // the screen box's offsets from the handle, for any angle
         bool operator==(const Key&) const = default;
     };
+    // An upright block of w x h pixels: only its opaque runs, row by row.
     struct Block {
         int ox = 0, oy = 0;  // its top-left pixel from the handle's point
         int w = 0, h = 0;
-        std::vector<uint32_t> px;  // 0xAARRGGBB, alpha 0 where nothing is drawn
-        FrameRuns runs;
+        const uint32_t* row_run = nullptr;  // h + 1 entries: a row's first run
+        const uint32_t* row_px = nullptr;   // h entries: where a row's first pixel is in px
+        const uint32_t* runs = nullptr;     // x | n << 16
+        const uint32_t* px = nullptr;       // the runs' pixels, one run after another
     };
 
-    explicit BlitCache(size_t budget = default_budget, uint64_t min_idle = default_min_idle)
-        : budget_(budget), min_idle_(min_idle) {}
+    explicit BlitCache(size_t budget = default_budget, uint64_t min_idle = default_min_idle);
     BlitCache(const BlitCache&) = delete;
     BlitCache& operator=(const BlitCache&) = delete;
 
-    // The block of `k`, or null when there is none yet.
+    // The block of `k`, or null when there is none.
     const Block* find(const Key& k);
-    // Room for a block of about `bytes` for `k`, just asked for by find and
-    // not found: null when it is the first time or it cannot be kept now.
-    Block* admit(const Key& k, size_t bytes);
-    // The block admit just gave, now filled: its whole size is counted.
-    void filled();
+    // After find missed: whether to make the block of w x h pixels now
+    // (false the first time `k` is asked for, or when too large to keep).
+    bool wants(const Key& k, int w, int h);
+    // The block of the w x h pixels `rect` (0xAARRGGBB, alpha 0 where
+    // nothing is drawn), kept when there is room, else made in a scratch
+    // buffer that lasts until the next call.
+    const Block* keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect);
 
     size_t bytes() const { return bytes_; }
-    size_t blocks() const { return lru_.size(); }
+    size_t blocks() const { return count_; }
     size_t budget() const { return budget_; }
 
 private:
-    struct Hash {
-        size_t operator()(const Key& k) const;
-    };
     struct Entry {
         Key key;
         Block block;
+        std::vector<uint32_t> data;  // row_run, row_px, runs and px, exactly sized
         size_t bytes = 0;
         uint64_t used = 0;
+        uint32_t hash = 0;
+        uint32_t prev = none, next = none;  // the list by use, most recent first
     };
+    static constexpr uint32_t none = ~uint32_t{0};
     static constexpr size_t seen_slots = 4096;
+    static uint32_t hash_of(const Key& k);
+    uint32_t slot_of(const Key& k, uint32_t h) const;  // the slot holding k, or the empty one where it would go
+    void unlink(uint32_t i);
+    void push_front(uint32_t i);
+    void drop(uint32_t i);
+    void grow_slots();
+    static void pack(const uint32_t* rect, int w, int h, std::vector<uint32_t>& data, Block& b);
+
     size_t budget_;
     uint64_t min_idle_;
-    size_t bytes_ = 0;
+    size_t bytes_ = 0, count_ = 0;
     uint64_t clock_ = 0;
-    std::list<Entry> lru_;  // most recently used first
-    std::unordered_map<Key, std::list<Entry>::iterator, Hash> at_;
-    std::vector<uint64_t> seen_;  // hashes of mappings asked for once
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> slots_;  // open addressing: entry + 1, 0 empty
+    uint32_t head_ = none, tail_ = none;
+    std::vector<uint32_t> seen_;  // hashes of mappings asked for once
+    std::vector<uint32_t> scratch_;
+    Block scratch_block_;
 };
 
 // One frame of an atlas of 0xAARRGGBB pixels (alpha 0 where transparent).
