@@ -594,6 +594,61 @@ const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, dou
     return cache.keep(k, k.box[0], k.box[1], w, h, rect.data());
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels of a block: all opaque (a frame's own), so their alpha is the
+// ink's, the same for every pixel, and the blend needs no per-pixel weight.
+template <BlitOp op, bool white>
+ZP_AVX2 inline __m256i mix_opaque2(__m256i s, __m256i d, __m256i tint, __m256i a, __m256i keep) {
+    const __m256i tinted = white ? s : div255(_mm256_mullo_epi16(s, tint));
+    const __m256i c = div255(_mm256_mullo_epi16(tinted, a));
+    if constexpr (op == BlitOp::blend) return _mm256_add_epi16(c, div255(_mm256_mullo_epi16(d, keep)));
+    return _mm256_add_epi16(c, d);
+}
+
+template <BlitOp op, bool white>
+ZP_AVX2 inline __m256i mix_opaque8(__m256i s8, __m256i d8, __m256i tint, __m256i a, __m256i keep) {
+    const __m256i z = _mm256_setzero_si256();
+    const __m256i lo = mix_opaque2<op, white>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, a, keep);
+    const __m256i hi = mix_opaque2<op, white>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, a, keep);
+    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+// Every run of rows [y0, y1) of a block whose top-left pixel is at (left,
+// top), columns [cx0, cx1) of it, the ink's constants made once.
+template <BlitOp op, bool white>
+ZP_AVX2 void block_runs_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1,
+                             int cx0, int cx1, const Mix& m) {
+    const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), bl = static_cast<short>(m.b);
+    const __m256i tint = _mm256_set_epi16(0, r, g, bl, 0, r, g, bl, 0, r, g, bl, 0, r, g, bl);
+    const __m256i a = _mm256_set1_epi16(static_cast<short>(m.a));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - m.a));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int py = y0; py < y1; ++py) {
+        const int v = py - top;
+        uint32_t* drow = t.px + static_cast<size_t>(py) * t.pitch + left;
+        const uint32_t* s = b.px + b.row_px[v];
+        for (uint32_t i = b.row_run[v]; i < b.row_run[v + 1]; ++i) {
+            const int rx = static_cast<int>(b.runs[i] & 0xFFFFu), n = static_cast<int>(b.runs[i] >> 16);
+            const int e = std::min(rx + n, cx1);
+            int k = std::max(rx, cx0);
+            const uint32_t* src = s - rx;
+            s += n;
+            for (; k + 8 <= e; k += 8) {
+                const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+                const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drow + k));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(drow + k), mix_opaque8<op, white>(s8, d8, tint, a, keep));
+            }
+            if (k < e) {
+                const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(e - k), lane);
+                const __m256i s8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + k), mask);
+                const __m256i d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(drow + k), mask);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(drow + k), mask, mix_opaque8<op, white>(s8, d8, tint, a, keep));
+            }
+        }
+    }
+}
+#endif
+
 // A block's runs onto the picture, clipped; blend and add only (the pixels
 // around the runs are clear, which those leave as they are).
 template <BlitOp op>
@@ -602,6 +657,12 @@ void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double
     const int y0 = std::max(0, top), y1 = std::min(t.h, top + b.h);
     const int cx0 = std::max(0, left) - left, cx1 = std::min(t.w, left + b.w) - left;  // in the block
     if (cx0 >= cx1) return;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (has_avx2 && !m.copy) {
+        return m.white ? block_runs_avx2<op, true>(t, b, left, top, y0, y1, cx0, cx1, m)
+                       : block_runs_avx2<op, false>(t, b, left, top, y0, y1, cx0, cx1, m);
+    }
+#endif
     for (int py = y0; py < y1; ++py) {
         const int v = py - top;
         uint32_t* drow = t.px + static_cast<size_t>(py) * t.pitch + left;
