@@ -777,7 +777,8 @@ void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const Bl
     }
 }
 
-BlitCache::BlitCache(size_t budget, uint64_t min_idle) : budget_(budget), min_idle_(min_idle) {}
+BlitCache::BlitCache(size_t budget, uint64_t min_idle)
+    : budget_(budget), min_idle_(min_idle), seen_(seen_slots, 0u) {}
 
 uint32_t BlitCache::hash_of(const Key& k) {
     uint64_t h = k.frame * 0x9E3779B97F4A7C15ull;
@@ -837,7 +838,7 @@ void BlitCache::drop(uint32_t i) {
     }
     slots_[hole] = 0;
     unlink(i);
-    bytes_ -= e.bytes;
+    data_bytes_ -= e.bytes;
     --count_;
     e.data = {};
     e.block = {};
@@ -846,7 +847,7 @@ void BlitCache::drop(uint32_t i) {
 
 void BlitCache::grow_slots() {
     std::vector<uint32_t> old = std::move(slots_);
-    slots_.assign(std::max<size_t>(1024, old.size() * 2), 0u);
+    std::vector<uint32_t>(std::max<size_t>(1024, old.size() * 2), 0u).swap(slots_);
     for (const uint32_t e : old)
         if (e != 0) slots_[slot_of(entries_[e - 1].key, entries_[e - 1].hash)] = e;
 }
@@ -865,10 +866,24 @@ const BlitCache::Block* BlitCache::find(const Key& k) {
     return &entries_[i].block;
 }
 
+size_t BlitCache::held() const {
+    return data_bytes_ + entries_.capacity() * sizeof(Entry) + free_.capacity() * sizeof(uint32_t) +
+           slots_.capacity() * sizeof(uint32_t) + seen_.capacity() * sizeof(uint32_t);
+}
+
+// Whether a block of `bytes` more fits, once the blocks unused long enough go.
+bool BlitCache::room_for(size_t bytes) {
+    while (held() + bytes > budget_ && tail_ != none && clock_ - entries_[tail_].used >= min_idle_) drop(tail_);
+    return held() + bytes <= budget_;
+}
+
 bool BlitCache::wants(const Key& k, int w, int h) {
     // A few huge blocks would crowd out the many small ones.
-    if (size_t{4} * static_cast<size_t>(w) * static_cast<size_t>(h) > budget_ / 16) return false;
-    if (seen_.empty()) seen_.assign(seen_slots, 0u);
+    const size_t most = size_t{4} * static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (most > budget_ / 16) return false;
+    // Full of blocks in use: not made at all (a quarter of the box is about
+    // the least a block holds).
+    if (!room_for(most / 4 + sizeof(Entry))) return false;
     const uint32_t hash = hash_of(k);
     uint32_t& seen = seen_[(hash >> 8) % seen_slots];
     if (seen != hash) {
@@ -917,15 +932,19 @@ const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int
     Block b;
     pack(rect, w, h, data, b);
     b.ox = ox, b.oy = oy;
-    // The entry and its share of the slots, as the vectors' doubling may leave them.
-    const size_t cost = data.capacity() * sizeof(uint32_t) + 2 * sizeof(Entry) + 4 * sizeof(uint32_t);
-    while (bytes_ + cost > budget_ && tail_ != none && clock_ - entries_[tail_].used >= min_idle_) drop(tail_);
-    if (bytes_ + cost > budget_) {
+    // Its pixels and runs with the allocator's header, and what the tables
+    // grow by when they must.
+    const size_t cost = data.capacity() * sizeof(uint32_t) + 16;
+    const size_t more_entries =
+        free_.empty() && entries_.size() == entries_.capacity() ? std::max<size_t>(64, entries_.size() / 4) : 0;
+    const size_t more_slots = 2 * (count_ + 1) > slots_.size() ? std::max<size_t>(1024, slots_.size()) : 0;
+    if (!room_for(cost + more_entries * sizeof(Entry) + more_slots * sizeof(uint32_t))) {
         scratch_ = std::move(data);
         scratch_block_ = b;
         return &scratch_block_;
     }
     if (2 * (count_ + 1) > slots_.size()) grow_slots();
+    if (more_entries > 0) entries_.reserve(entries_.size() + more_entries);
     uint32_t i;
     if (!free_.empty()) {
         i = free_.back();
@@ -943,7 +962,7 @@ const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int
     e.used = clock_;
     slots_[slot_of(k, e.hash)] = i + 1;
     push_front(i);
-    bytes_ += cost;
+    data_bytes_ += cost;
     ++count_;
     return &e.block;
 }

@@ -83,7 +83,7 @@ public:
     // buffer that lasts until the next call.
     const Block* keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect);
 
-    size_t bytes() const { return bytes_; }
+    size_t bytes() const { return held(); }  // all it holds, its tables too
     size_t blocks() const { return count_; }
     size_t budget() const { return budget_; }
 
@@ -105,11 +105,13 @@ private:
     void push_front(uint32_t i);
     void drop(uint32_t i);
     void grow_slots();
+    size_t held() const;
+    bool room_for(size_t bytes);
     static void pack(const uint32_t* rect, int w, int h, std::vector<uint32_t>& data, Block& b);
 
     size_t budget_;
     uint64_t min_idle_;
-    size_t bytes_ = 0, count_ = 0;
+    size_t data_bytes_ = 0, count_ = 0;
     uint64_t clock_ = 0;
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
