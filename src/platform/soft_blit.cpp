@@ -777,8 +777,31 @@ void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const Bl
     }
 }
 
-BlitCache::BlitCache(size_t budget, uint64_t min_idle)
-    : budget_(budget), min_idle_(min_idle), seen_(seen_slots, 0u) {}
+namespace {
+constexpr size_t words_an_entry = 256;  // entries are sized for blocks of this many words on average
+}
+
+BlitCache::BlitCache(size_t budget, uint64_t min_idle) : budget_(std::max<size_t>(budget, 64 << 10)), min_idle_(min_idle) {
+    // Every table at its full size now: the cache never grows while the game runs.
+    const size_t per_entry = sizeof(Entry) + 4 * sizeof(uint32_t) + words_an_entry * sizeof(uint32_t);
+    const size_t fixed = seen_slots * sizeof(uint32_t);
+    const size_t n = (budget_ - fixed) / per_entry;
+    entries_.resize(n);
+    free_.reserve(n);
+    for (size_t i = n; i-- > 0;) free_.push_back(static_cast<uint32_t>(i));
+    order_.reserve(n);
+    size_t slots = 1;
+    while (slots < 2 * n) slots *= 2;
+    slots_.assign(slots, 0u);  // never over half full
+    seen_.assign(seen_slots, 0u);
+    const size_t used = n * (sizeof(Entry) + 2 * sizeof(uint32_t)) + slots * sizeof(uint32_t) + fixed;
+    arena_.assign((budget_ - std::min(used, budget_)) / sizeof(uint32_t), 0u);
+}
+
+size_t BlitCache::bytes() const {
+    return arena_.capacity() * sizeof(uint32_t) + entries_.capacity() * sizeof(Entry) +
+           (free_.capacity() + slots_.capacity() + order_.capacity() + seen_.capacity()) * sizeof(uint32_t);
+}
 
 uint32_t BlitCache::hash_of(const Key& k) {
     uint64_t h = k.frame * 0x9E3779B97F4A7C15ull;
@@ -823,7 +846,7 @@ void BlitCache::push_front(uint32_t i) {
 }
 
 // Out of the slots by shifting back the entries after it (linear probing
-// keeps no tombstones), its memory freed.
+// keeps no tombstones); its words stay as garbage until the arena closes up.
 void BlitCache::drop(uint32_t i) {
     Entry& e = entries_[i];
     const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
@@ -838,23 +861,52 @@ void BlitCache::drop(uint32_t i) {
     }
     slots_[hole] = 0;
     unlink(i);
-    data_bytes_ -= e.bytes;
+    garbage_ += e.words;
+    e.live = false;
     --count_;
-    e.data = {};
-    e.block = {};
     free_.push_back(i);
 }
 
-void BlitCache::grow_slots() {
-    std::vector<uint32_t> old = std::move(slots_);
-    std::vector<uint32_t>(std::max<size_t>(1024, old.size() * 2), 0u).swap(slots_);
-    for (const uint32_t e : old)
-        if (e != 0) slots_[slot_of(entries_[e - 1].key, entries_[e - 1].hash)] = e;
+// The live blocks moved down to the arena's start, in their order there.
+void BlitCache::close_up() {
+    order_.clear();
+    for (uint32_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].live) order_.push_back(i);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return entries_[a].at < entries_[b].at; });
+    size_t to = 0;
+    for (const uint32_t i : order_) {
+        Entry& e = entries_[i];
+        if (e.at != to) std::memmove(arena_.data() + to, arena_.data() + e.at, e.words * sizeof(uint32_t));
+        e.at = static_cast<uint32_t>(to);
+        to += e.words;
+    }
+    top_ = to;
+    garbage_ = 0;
+}
+
+// Room for a block of `words` and an entry: blocks unused long enough go,
+// and the arena closes up once what has gone is worth moving the rest for.
+bool BlitCache::make_room(size_t words) {
+    auto idle = [&] { return tail_ != none && clock_ - entries_[tail_].used >= min_idle_; };
+    while (free_.empty() && idle()) drop(tail_);
+    if (free_.empty() || words > arena_.size()) return false;
+    if (top_ + words <= arena_.size()) return true;
+    // Enough to make closing up pay: an eighth of the arena, or all that can go.
+    while (idle() && (garbage_ < arena_.size() / 8 || arena_.size() - top_ + garbage_ < words)) drop(tail_);
+    if (arena_.size() - top_ + garbage_ < words) return false;
+    close_up();
+    return true;
+}
+
+const BlitCache::Block* BlitCache::view(const Entry& e) {
+    const uint32_t* row_run = arena_.data() + e.at;
+    const uint32_t h = static_cast<uint32_t>(e.h);
+    view_ = {e.ox, e.oy, e.w, e.h, row_run, row_run + h + 1, row_run + 2 * h + 1, row_run + 2 * h + 1 + e.runs};
+    return &view_;
 }
 
 const BlitCache::Block* BlitCache::find(const Key& k) {
     ++clock_;
-    if (slots_.empty()) return nullptr;
     const uint32_t e = slots_[slot_of(k, hash_of(k))];
     if (e == 0) return nullptr;
     const uint32_t i = e - 1;
@@ -863,38 +915,27 @@ const BlitCache::Block* BlitCache::find(const Key& k) {
         unlink(i);
         push_front(i);
     }
-    return &entries_[i].block;
-}
-
-size_t BlitCache::held() const {
-    return data_bytes_ + entries_.capacity() * sizeof(Entry) + free_.capacity() * sizeof(uint32_t) +
-           slots_.capacity() * sizeof(uint32_t) + seen_.capacity() * sizeof(uint32_t);
-}
-
-// Whether a block of `bytes` more fits, once the blocks unused long enough go.
-bool BlitCache::room_for(size_t bytes) {
-    while (held() + bytes > budget_ && tail_ != none && clock_ - entries_[tail_].used >= min_idle_) drop(tail_);
-    return held() + bytes <= budget_;
+    return view(entries_[i]);
 }
 
 bool BlitCache::wants(const Key& k, int w, int h) {
     // A few huge blocks would crowd out the many small ones.
-    const size_t most = size_t{4} * static_cast<size_t>(w) * static_cast<size_t>(h);
-    if (most > budget_ / 16) return false;
-    // Full of blocks in use: not made at all (a quarter of the box is about
-    // the least a block holds).
-    if (!room_for(most / 4 + sizeof(Entry))) return false;
+    const size_t most = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (most > arena_.size() / 16) return false;
     const uint32_t hash = hash_of(k);
     uint32_t& seen = seen_[(hash >> 8) % seen_slots];
     if (seen != hash) {
         seen = hash;
         return false;
     }
+    // A quarter of the box is about the least a block holds: no room for
+    // that and it is not made at all.
+    if (!make_room(most / 4 + 2 * static_cast<size_t>(h) + 1)) return false;
     seen = 0;
     return true;
 }
 
-void BlitCache::pack(const uint32_t* rect, int w, int h, std::vector<uint32_t>& data, Block& b) {
+const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect) {
     size_t runs = 0, pixels = 0;
     for (int v = 0; v < h; ++v)
         for (int u = 0; u < w; ++u) {
@@ -903,8 +944,11 @@ void BlitCache::pack(const uint32_t* rect, int w, int h, std::vector<uint32_t>& 
             runs += on && (u == 0 || (rect[static_cast<size_t>(v) * w + u - 1] >> 24) == 0);
         }
     const size_t hh = static_cast<size_t>(h);
-    data.assign(2 * hh + 1 + runs + pixels, 0u);
-    uint32_t* row_run = data.data();
+    const size_t words = 2 * hh + 1 + runs + pixels;
+    if (!make_room(words)) return nullptr;
+    const uint32_t i = free_.back();
+    free_.pop_back();
+    uint32_t* row_run = arena_.data() + top_;
     uint32_t* row_px = row_run + hh + 1;
     uint32_t* run = row_px + hh;
     uint32_t* px = run + runs;
@@ -923,48 +967,18 @@ void BlitCache::pack(const uint32_t* rect, int w, int h, std::vector<uint32_t>& 
         }
     }
     row_run[h] = nr;
-    b.w = w, b.h = h;
-    b.row_run = row_run, b.row_px = row_px, b.runs = run, b.px = px;
-}
-
-const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect) {
-    std::vector<uint32_t> data;
-    Block b;
-    pack(rect, w, h, data, b);
-    b.ox = ox, b.oy = oy;
-    // Its pixels and runs with the allocator's header, and what the tables
-    // grow by when they must.
-    const size_t cost = data.capacity() * sizeof(uint32_t) + 16;
-    const size_t more_entries =
-        free_.empty() && entries_.size() == entries_.capacity() ? std::max<size_t>(64, entries_.size() / 4) : 0;
-    const size_t more_slots = 2 * (count_ + 1) > slots_.size() ? std::max<size_t>(1024, slots_.size()) : 0;
-    if (!room_for(cost + more_entries * sizeof(Entry) + more_slots * sizeof(uint32_t))) {
-        scratch_ = std::move(data);
-        scratch_block_ = b;
-        return &scratch_block_;
-    }
-    if (2 * (count_ + 1) > slots_.size()) grow_slots();
-    if (more_entries > 0) entries_.reserve(entries_.size() + more_entries);
-    uint32_t i;
-    if (!free_.empty()) {
-        i = free_.back();
-        free_.pop_back();
-    } else {
-        i = static_cast<uint32_t>(entries_.size());
-        entries_.emplace_back();
-    }
     Entry& e = entries_[i];
     e.key = k;
     e.hash = hash_of(k);
-    e.data = std::move(data);
-    e.block = b;
-    e.bytes = cost;
+    e.ox = ox, e.oy = oy, e.w = w, e.h = h;
+    e.at = static_cast<uint32_t>(top_), e.words = static_cast<uint32_t>(words), e.runs = nr;
     e.used = clock_;
+    e.live = true;
+    top_ += words;
     slots_[slot_of(k, e.hash)] = i + 1;
     push_front(i);
-    data_bytes_ += cost;
     ++count_;
-    return &e.block;
+    return view(e);
 }
 
 }  // namespace zp

@@ -43,10 +43,12 @@ struct FrameRuns {
 // made once and then copied as an upright frame: no lookup tables made per
 // draw, no gathered loads, only its opaque runs touched. A mapping is kept
 // only the second time it is asked for (smoke turning and growing every
-// pass never repeats one), and the blocks stay within a budget of bytes: the
-// least recently used goes, but only once unused for a while, so a set of
-// mappings larger than the budget, asked for in turn every pass, keeps the
-// part that fits instead of each pushing out the next.
+// pass never repeats one). All its memory is taken at the start, a budget
+// of bytes that never grows: blocks lie one after another in one arena, the
+// least recently used go once unused for a while (so a set of mappings
+// larger than the arena, asked for in turn every pass, keeps the part that
+// fits instead of each pushing out the next), and the arena is closed up
+// when enough of it has gone.
 class BlitCache {
 public:
     static constexpr size_t default_budget = size_t{1536} << 10;
@@ -69,33 +71,34 @@ public:
         const uint32_t* px = nullptr;       // the runs' pixels, one run after another
     };
 
+    // Budgets under 64 KB are taken as 64 KB.
     explicit BlitCache(size_t budget = default_budget, uint64_t min_idle = default_min_idle);
     BlitCache(const BlitCache&) = delete;
     BlitCache& operator=(const BlitCache&) = delete;
 
-    // The block of `k`, or null when there is none.
+    // The block of `k`, or null when there is none; good until the next call.
     const Block* find(const Key& k);
     // After find missed: whether to make the block of w x h pixels now
-    // (false the first time `k` is asked for, or when too large to keep).
+    // (false the first time `k` is asked for, when too large to keep, or
+    // when there is no room).
     bool wants(const Key& k, int w, int h);
     // The block of the w x h pixels `rect` (0xAARRGGBB, alpha 0 where
-    // nothing is drawn), kept when there is room, else made in a scratch
-    // buffer that lasts until the next call.
+    // nothing is drawn), kept; null when it finds no room after all.
     const Block* keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect);
 
-    size_t bytes() const { return held(); }  // all it holds, its tables too
+    size_t bytes() const;  // all it holds, taken at the start
     size_t blocks() const { return count_; }
     size_t budget() const { return budget_; }
 
 private:
     struct Entry {
         Key key;
-        Block block;
-        std::vector<uint32_t> data;  // row_run, row_px, runs and px, exactly sized
-        size_t bytes = 0;
-        uint64_t used = 0;
+        int32_t ox = 0, oy = 0, w = 0, h = 0;
+        uint32_t at = 0, words = 0, runs = 0;  // where its words lie in the arena, how many, its runs
         uint32_t hash = 0;
+        uint64_t used = 0;
         uint32_t prev = none, next = none;  // the list by use, most recent first
+        bool live = false;
     };
     static constexpr uint32_t none = ~uint32_t{0};
     static constexpr size_t seen_slots = 4096;
@@ -104,22 +107,24 @@ private:
     void unlink(uint32_t i);
     void push_front(uint32_t i);
     void drop(uint32_t i);
-    void grow_slots();
-    size_t held() const;
-    bool room_for(size_t bytes);
-    static void pack(const uint32_t* rect, int w, int h, std::vector<uint32_t>& data, Block& b);
+    bool make_room(size_t words);
+    void close_up();
+    const Block* view(const Entry& e);
 
     size_t budget_;
     uint64_t min_idle_;
-    size_t data_bytes_ = 0, count_ = 0;
+    size_t count_ = 0;
     uint64_t clock_ = 0;
+    std::vector<uint32_t> arena_;
+    size_t top_ = 0;      // words in use from the arena's start, gone blocks' too
+    size_t garbage_ = 0;  // words of gone blocks below top_
     std::vector<Entry> entries_;
-    std::vector<uint32_t> free_;
+    std::vector<uint32_t> free_;   // entries not in use
     std::vector<uint32_t> slots_;  // open addressing: entry + 1, 0 empty
+    std::vector<uint32_t> order_;  // for closing up: the live entries by place
     uint32_t head_ = none, tail_ = none;
     std::vector<uint32_t> seen_;  // hashes of mappings asked for once
-    std::vector<uint32_t> scratch_;
-    Block scratch_block_;
+    Block view_;
 };
 
 // One frame of an atlas of 0xAARRGGBB pixels (alpha 0 where transparent).

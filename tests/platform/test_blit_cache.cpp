@@ -110,7 +110,7 @@ TEST(blit_cache, blocks_draw_each_pixel_as_the_direct_mapping_wherever_they_stan
 
 TEST(blit_cache, a_full_cache_never_draws_a_stale_block) {
     // A budget of a few blocks, each free to go as soon as another wants room.
-    const size_t budget = 48 << 10;
+    const size_t budget = 96 << 10;
     Sheet sheet(7);
     BlitCache cache(budget, 1);
     const BlitInk ink{BlitOp::add, 225, 100, 100, 200};
@@ -122,11 +122,19 @@ TEST(blit_cache, a_full_cache_never_draws_a_stale_block) {
     const Mapping a{90, 0.6, 0.6}, b{37, 0.8, 0.8};
     for (int i = 0; i < 3; ++i) draw(a, 4, 7, 40, 38, 1), draw(b, 4, 7, 40, 38, 1);
     ASSERT_GE(cache.blocks(), 2u);
-    // Past its bound: scales near A's (whose blocks differ from A's by a
-    // pixel here and there), each kept as it is asked for twice.
+    // Past its bound, many times over: scales near A's (whose blocks differ
+    // from A's by a pixel here and there), each kept as it is asked for
+    // twice; older ones asked for again after they may have gone; and a few
+    // asked for all along, made between the others, so that they stay and
+    // are moved down as the arena closes up.
+    auto other = [](int i) { return Mapping{i % 2 ? 90.0 : 33.0 + i % 7, 0.8 + 0.0027 * i, 0.8 + 0.0027 * i}; };
+    std::vector<Mapping> hot;
     for (int i = 0; i < 400; ++i) {
-        const Mapping other{i % 2 ? 90.0 : 33.0 + i % 7, 0.3 + 0.004 * i, 0.3 + 0.004 * i};
-        draw(other, 4, 7, 40, 38, 2), draw(other, 4, 7, 40, 38, 2);
+        if (i % 5 == 0 && hot.size() < 8) hot.push_back({i % 2 ? 270.0 : 51.0, 1.001 + 0.01 * i, 1.003 + 0.01 * i});
+        std::vector<Mapping> asked{other(i), other(i), other(i / 2), hot[static_cast<size_t>(i) % hot.size()]};
+        if (i % 10 == 0) asked.insert(asked.end(), {a, b});
+        for (const Mapping& m : asked)
+            ASSERT_EQ(draw(m, 4, 7, 40, 38, i).rgb(), direct(sheet, m, ink, 40, 38, i).rgb()) << what(m, ink, 40, 38);
         ASSERT_LE(cache.bytes(), budget);
     }
     for (const Mapping& m : {a, b}) {
