@@ -550,7 +550,20 @@ BlitCache::Key key_of(const BlitFrame& f, double rot, double sx, double sy) {
     return k;
 }
 
-const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, double sy) {
+// A block made but not kept (no room): drawn once from its rectangle.
+struct Unkept {
+    const uint32_t* px = nullptr;
+    int ox = 0, oy = 0, w = 0, h = 0;
+};
+
+const BlitCache::Block* kept_or_not(BlitCache& cache, const BlitCache::Key& k, int ox, int oy, int w, int h,
+                                    const uint32_t* rect, Unkept& u) {
+    if (const BlitCache::Block* b = cache.keep(k, ox, oy, w, h, rect)) return b;
+    u = {rect, ox, oy, w, h};
+    return nullptr;
+}
+
+const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, double sy, Unkept& u) {
     BlitCache& cache = *f.cache;
     const BlitCache::Key k = key_of(f, 90.0 * q, sx, sy);  // never an angle drawn by mapped_block
     if (const BlitCache::Block* b = cache.find(k)) return b;
@@ -568,14 +581,14 @@ const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, doub
         uint32_t* out = rect.data() + static_cast<size_t>(j) * w;
         for (int i = 0; i < w; ++i) out[i] = src[qt.cols[static_cast<size_t>(i)]];
     }
-    return cache.keep(k, qt.x0 - far, qt.y0 - far, w, h, rect.data());
+    return kept_or_not(cache, k, qt.x0 - far, qt.y0 - far, w, h, rect.data(), u);
 }
 
 // At any angle the mapping starts from the screen box's top-left pixel, so
 // the box's offsets from the handle are part of the key, and a box cut by
 // the picture's left or top edge (which moves that start) is drawn directly.
 const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, double rot, double sx, double sy,
-                                     const MappedBox& mb) {
+                                     const MappedBox& mb, Unkept& u) {
     if (mb.x0 < 0 || mb.y0 < 0) return nullptr;
     const int w = mb.x1 - mb.x0 + 1, h = mb.y1 - mb.y0 + 1;
     if (w > block_side_limit || h > block_side_limit) return nullptr;
@@ -591,7 +604,7 @@ const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, dou
         std::memcpy(rect.data() + static_cast<size_t>(py - mb.y0) * w + (px - mb.x0), pixels,
                     static_cast<size_t>(n) * sizeof(uint32_t));
     });
-    return cache.keep(k, k.box[0], k.box[1], w, h, rect.data());
+    return kept_or_not(cache, k, k.box[0], k.box[1], w, h, rect.data(), u);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -730,17 +743,25 @@ void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, do
     // leaves the rest as the direct draw does.
     if (f.cache && f.runs && !f.soft && skips_clear(ink.op) && whole(x) && whole(y)) {
         const BlitCache::Block* b = nullptr;
+        Unkept u;
         if (q >= 0) {
-            b = quarter_block(f, q, sx, sy);
+            b = quarter_block(f, q, sx, sy, u);
         } else {
             MappedBox mb;
             if (!mapped_box(f, x, y, rot, sx, sy, true, mb)) return;
             if (std::max(0, mb.x0) > std::min(t.w - 1, mb.x1) || std::max(0, mb.y0) > std::min(t.h - 1, mb.y1)) return;
-            b = mapped_block(f, x, y, rot, sx, sy, mb);
+            b = mapped_block(f, x, y, rot, sx, sy, mb, u);
         }
         if (b) {
             if (ink.op == BlitOp::blend) return draw_block<BlitOp::blend>(t, *b, x, y, m);
             return draw_block<BlitOp::add>(t, *b, x, y, m);
+        }
+        if (u.px) {
+            // Its clear pixels change nothing: drawn as a frame without runs.
+            const BlitFrame r{u.px, u.w, u.w, u.h, 0, 0, nullptr};
+            const int left = static_cast<int>(x) + u.ox, top = static_cast<int>(y) + u.oy;
+            if (ink.op == BlitOp::blend) return upright<BlitOp::blend, false>(t, r, left, top, m);
+            return upright<BlitOp::add, false>(t, r, left, top, m);
         }
     }
     by_op(ink.op, f.soft, [&](auto op, auto soft) {
