@@ -3,6 +3,7 @@
 // and a block must never outlive what it was made from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -149,6 +150,28 @@ TEST(blit_cache, a_full_cache_never_draws_a_stale_block) {
     for (const Mapping& m : {a, b})
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(draw(m, 4, 7, 40, 38, 5).rgb(), direct(sheet, m, ink, 40, 38, 5).rgb()) << what(m, ink, 40, 38);
+}
+
+TEST(blit_cache, a_block_with_no_room_left_draws_as_the_direct_mapping) {
+    // Nothing ever idle long enough to go: once full, every block made finds
+    // no room and is drawn once from what was made.
+    Sheet sheet(9);
+    BlitCache cache(128 << 10, ~uint64_t{0});
+    const BlitInk ink{BlitOp::blend, 200, 90, 40, 130};
+    size_t full = 0;
+    for (int i = 0; i < 300; ++i) {
+        // Large blocks, so the arena fills before the entries run out.
+        const Mapping m = i % 5 ? Mapping{90.0 * (i % 4), 2.0 + 0.002 * i, 2.0 + 0.001 * i}
+                                : Mapping{20.0 + i, 1.3 + 0.001 * i, 1.3};
+        for (const auto& at : {points[i % 9], points[i % 9], points[(i + 4) % 9]}) {
+            Picture p = background(static_cast<uint32_t>(i));
+            zp::blit_mapped(p.target(), sheet.frame(&cache), at[0], at[1], m.rot, m.sx, m.sy, ink);
+            ASSERT_EQ(p.rgb(), direct(sheet, m, ink, at[0], at[1], static_cast<uint32_t>(i)).rgb()) << what(m, ink, at[0], at[1]);
+        }
+        full = std::max(full, cache.blocks());
+    }
+    EXPECT_EQ(cache.blocks(), full);  // it filled, then kept no more
+    EXPECT_GT(full, 5u);
 }
 
 }  // namespace
