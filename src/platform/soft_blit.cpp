@@ -638,14 +638,17 @@ ZP_AVX2 void block_runs_avx2(const BlitTarget& t, const BlitCache::Block& b, int
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int py = y0; py < y1; ++py) {
         const int v = py - top;
-        uint32_t* drow = t.px + static_cast<size_t>(py) * t.pitch + left;
+        uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch;
         const uint32_t* s = b.px + b.row_px[v];
         for (uint32_t i = b.row_run[v]; i < b.row_run[v + 1]; ++i) {
             const int rx = static_cast<int>(b.runs[i] & 0xFFFFu), n = static_cast<int>(b.runs[i] >> 16);
-            const int e = std::min(rx + n, cx1);
-            int k = std::max(rx, cx0);
-            const uint32_t* src = s - rx;
+            const int from = std::max(rx, cx0);
+            const int e = std::min(rx + n, cx1) - from;  // pixels of the run inside the picture
+            const uint32_t* src = s + (std::min(from, rx + n) - rx);
             s += n;
+            if (e <= 0) continue;
+            uint32_t* drow = row + (left + from);
+            int k = 0;
             for (; k + 8 <= e; k += 8) {
                 const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
                 const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drow + k));
@@ -678,17 +681,15 @@ void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double
 #endif
     for (int py = y0; py < y1; ++py) {
         const int v = py - top;
-        uint32_t* drow = t.px + static_cast<size_t>(py) * t.pitch + left;
+        uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch;
         const uint32_t* s = b.px + b.row_px[v];
         for (uint32_t i = b.row_run[v]; i < b.row_run[v + 1]; ++i) {
             const int rx = static_cast<int>(b.runs[i] & 0xFFFFu), n = static_cast<int>(b.runs[i] >> 16);
             const int a = std::max(rx, cx0), e = std::min(rx + n, cx1);
-            if (a < e) {
-                if (m.copy) {
-                    std::memcpy(drow + a, s + (a - rx), static_cast<size_t>(e - a) * sizeof(uint32_t));
-                } else {
-                    mix_span<op, false>(drow + a, s + (a - rx), e - a, m);
-                }
+            if (a < e && m.copy) {
+                std::memcpy(row + (left + a), s + (a - rx), static_cast<size_t>(e - a) * sizeof(uint32_t));
+            } else if (a < e) {
+                mix_span<op, false>(row + (left + a), s + (a - rx), e - a, m);
             }
             s += n;
         }
