@@ -163,7 +163,7 @@ void Platform::draw_image(ImageId id, float x, float y, int frame) {
     if (!img || frame < 0 || frame >= img->frames || !m.surface) return;
     if (m.sx == 0.0f || m.sy == 0.0f) return;
     const BlitFrame f{&img->argb[static_cast<size_t>(img->frame_y(frame)) * img->aw + img->frame_x(frame)],
-                      img->aw, img->fw, img->fh, img->hx, img->hy, &img->runs[frame]};
+                      img->aw, img->fw, img->fh, img->hx, img->hy, &img->runs[frame], false, &m.blocks};
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     if (m.sx == 1.0f && m.sy == 1.0f && quarter_of(m.rot) == 0) {
         blit_upright(m.target(), f, ix - img->hx, iy - img->hy, m.ink());

@@ -98,6 +98,7 @@ struct Platform::Impl {
     float rot = 0.0f, sx = 1.0f, sy = 1.0f;
 
     std::vector<std::unique_ptr<Image>> images;
+    BlitCache blocks;  // images' frames as drawn turned or scaled
     std::vector<std::unique_ptr<Font>> fonts;
     int font = -1;
     void* ft_library = nullptr;  // FT_Library, opened with the first font

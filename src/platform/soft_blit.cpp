@@ -81,9 +81,12 @@ inline void put(uint32_t& d, uint32_t s, const Mix& m) {
 // Blend and add leave the picture alone where the frame is transparent.
 constexpr bool skips_clear(BlitOp op) { return op == BlitOp::blend || op == BlitOp::add; }
 
+uint64_t next_runs_id = 0;
+
 void build_runs(const BlitFrame& f) {
     FrameRuns& fr = *f.runs;
     fr = {};
+    fr.id = ++next_runs_id;
     fr.row_first.assign(1, 0);
     fr.x0 = f.w, fr.y0 = f.h;
     for (int v = 0; v < f.h; ++v) {
@@ -320,38 +323,54 @@ void narrow(int64_t a0, const Axis& ax, int64_t lim0, int64_t lim1, int64_t& lo,
     while (hi >= lo && !inside(hi)) --hi;
 }
 
-template <BlitOp op, bool soft>
-void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
-            const Mix& m) {
+// Where a frame at any angle lands: its box (blend and add need only the
+// opaque box, the others the whole frame) and that box's screen box, a pixel
+// to spare, before clipping.
+struct MappedBox {
+    double c = 1, s = 0;
+    int bx0 = 0, by0 = 0, bx1 = -1, by1 = -1;
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+
+bool mapped_box(const BlitFrame& f, double x, double y, double rot, double sx, double sy, bool skips, MappedBox& b) {
     const double c = cos_deg(rot), s = sin_deg(rot);
-    // Blend and add need only the frame's opaque box; the others the whole frame.
-    int bx0 = 0, by0 = 0, bx1 = f.w - 1, by1 = f.h - 1;
-    if (skips_clear(op) && f.runs) {
-        if (f.runs->x1 < f.runs->x0) return;
-        bx0 = f.runs->x0, by0 = f.runs->y0, bx1 = f.runs->x1, by1 = f.runs->y1;
+    b.c = c, b.s = s;
+    b.bx0 = 0, b.by0 = 0, b.bx1 = f.w - 1, b.by1 = f.h - 1;
+    if (skips && f.runs) {
+        if (f.runs->x1 < f.runs->x0) return false;
+        b.bx0 = f.runs->x0, b.by0 = f.runs->y0, b.bx1 = f.runs->x1, b.by1 = f.runs->y1;
     }
-    // The screen box of that box, a pixel to spare.
     double lo_x = 1e300, lo_y = 1e300, hi_x = -1e300, hi_y = -1e300;
-    for (const double fx : {static_cast<double>(bx0 - f.hx), static_cast<double>(bx1 + 1 - f.hx)})
-        for (const double fy : {static_cast<double>(by0 - f.hy), static_cast<double>(by1 + 1 - f.hy)}) {
+    for (const double fx : {static_cast<double>(b.bx0 - f.hx), static_cast<double>(b.bx1 + 1 - f.hx)})
+        for (const double fy : {static_cast<double>(b.by0 - f.hy), static_cast<double>(b.by1 + 1 - f.hy)}) {
             const double X = x + c * fx * sx - s * fy * sy;
             const double Y = y + s * fx * sx + c * fy * sy;
             lo_x = std::min(lo_x, X), hi_x = std::max(hi_x, X);
             lo_y = std::min(lo_y, Y), hi_y = std::max(hi_y, Y);
         }
-    if (!(hi_x - lo_x < 1e6 && hi_y - lo_y < 1e6)) return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::max(lo_x, -1.0))) - 1);
-    const int x1 = std::min(t.w - 1, static_cast<int>(std::ceil(std::min(hi_x, 1e6))) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::max(lo_y, -1.0))) - 1);
-    const int y1 = std::min(t.h - 1, static_cast<int>(std::ceil(std::min(hi_y, 1e6))) + 1);
-    if (x0 > x1 || y0 > y1) return;
+    if (!(hi_x - lo_x < 1e6 && hi_y - lo_y < 1e6)) return false;
+    b.x0 = static_cast<int>(std::floor(std::max(lo_x, -1.0))) - 1;
+    b.x1 = static_cast<int>(std::ceil(std::min(hi_x, 1e6))) + 1;
+    b.y0 = static_cast<int>(std::floor(std::max(lo_y, -1.0))) - 1;
+    b.y1 = static_cast<int>(std::ceil(std::min(hi_y, 1e6))) + 1;
+    return true;
+}
+
+// The frame's pixels for each screen row of [x0, x1] x [y0, y1] (the box
+// above, clipped): `row(py, px, n, pixels)` for the run of pixels whose
+// centre lands inside the box. The mapping starts from the box's top-left
+// pixel (x0, y0).
+template <class Row>
+void mapped_rows(const BlitFrame& f, const MappedBox& b, double x, double y, double sx, double sy, int x0, int x1,
+                 int y0, int y1, Row&& row_out) {
+    const double c = b.c, s = b.s;
     // Frame coordinates of a pixel centre in 16.16 fixed point (exact at
     // quarter turns and scale 1, where they are half-integers), their steps
     // one pixel right and one row down.
     const Axis au = axis_of(c / sx), av = axis_of(-s / sy);
     const int64_t row_u = to_fixed(s / sx), row_v = to_fixed(c / sy);
-    const int64_t u_lo = int64_t{bx0} << 16, u_hi = int64_t{bx1 + 1} << 16;
-    const int64_t v_lo = int64_t{by0} << 16, v_hi = int64_t{by1 + 1} << 16;
+    const int64_t u_lo = int64_t{b.bx0} << 16, u_hi = int64_t{b.bx1 + 1} << 16;
+    const int64_t v_lo = int64_t{b.by0} << 16, v_hi = int64_t{b.by1 + 1} << 16;
     const double dy = y0 + 0.5 - y, dx = x0 + 0.5 - x;
     int64_t u0 = to_fixed(f.hx + (c * dx + s * dy) / sx);
     int64_t v0 = to_fixed(f.hy + (c * dy - s * dx) / sy);
@@ -368,19 +387,43 @@ void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double 
         const int n = static_cast<int>(hi - lo + 1);
         for (int i = 0; i < n; ++i, u += step_u, v += step_v)
             row[static_cast<size_t>(i)] = f.argb[(v >> 16) * f.stride + (u >> 16)];
-        span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0 + lo, row.data(), n, m);
+        row_out(py, x0 + static_cast<int>(lo), n, row.data());
     }
+}
+
+template <BlitOp op, bool soft>
+void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
+            const Mix& m) {
+    MappedBox b;
+    if (!mapped_box(f, x, y, rot, sx, sy, skips_clear(op), b)) return;
+    const int x0 = std::max(0, b.x0), x1 = std::min(t.w - 1, b.x1);
+    const int y0 = std::max(0, b.y0), y1 = std::min(t.h - 1, b.y1);
+    if (x0 > x1 || y0 > y1) return;
+    mapped_rows(f, b, x, y, sx, sy, x0, x1, y0, y1, [&](int py, int px, int n, const uint32_t* pixels) {
+        span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + px, pixels, n, m);
+    });
 }
 
 // Turns by whole quarters, at any scale: each screen column then maps to one
 // frame column (or row) and each screen row to one frame row (or column), so
 // the mapping is two small tables made once a draw, with the overlap test's
 // own arithmetic, and the inner loop only looks pixels up.
-template <BlitOp op, bool soft>
-void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q, double sx, double sy, const Mix& m) {
+struct QuarterTables {
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;  // the screen span, inclusive
+    int32_t col_step = 1, row_step = 1;    // frame offsets of a column and a row index
+    bool filter = false;
+    // Frame indices of each screen column and row of the span (columns
+    // already times col_step); filtered, the fractions between texels too.
+    std::vector<int32_t> cols, rows, col_frac, row_frac;
+};
+
+// Fills `qt` for a frame drawn on a picture of w x h; false when nothing of
+// it lands there.
+bool quarter_tables(const BlitFrame& f, double x, double y, int q, double sx, double sy, bool skips, bool soft,
+                    int tw, int th, QuarterTables& qt) {
     int bx0 = 0, by0 = 0, bx1 = f.w - 1, by1 = f.h - 1;
-    if (skips_clear(op) && f.runs) {
-        if (f.runs->x1 < f.runs->x0) return;
+    if (skips && f.runs) {
+        if (f.runs->x1 < f.runs->x0) return false;
         bx0 = f.runs->x0, by0 = f.runs->y0, bx1 = f.runs->x1, by1 = f.runs->y1;
     }
     // u = hx + (c dx + s dy) / sx, v = hy + (c dy - s dx) / sy at pixel centres.
@@ -401,7 +444,6 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
     // Glyphs grown or shrunk are filtered: their coverage is read between
     // texels (an atlas keeps a clear texel around each glyph to read).
     const bool filter = soft && !(sx == 1.0 && sy == 1.0);
-    thread_local std::vector<int32_t> cols, rows, col_frac, row_frac;
     auto span_of = [](const Walk& w, bool filter, int limit, std::vector<int32_t>& out, std::vector<int32_t>& frac,
                       int& p0, int& p1) {
         const double grow = filter ? 0.5 : 0.0;
@@ -434,21 +476,31 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
         }
         p0 = first, p1 = last;
     };
-    int x0, x1, y0, y1;
-    span_of(wx, filter, t.w, cols, col_frac, x0, x1);
-    if (x0 > x1) return;
-    span_of(wy, filter, t.h, rows, row_frac, y0, y1);
-    if (y0 > y1) return;
-    // Frame offsets: a column index steps one pixel, a row index one stride.
-    const int32_t col_step = swap ? f.stride : 1, row_step = swap ? 1 : f.stride;
-    const int n = x1 - x0 + 1;
-    for (int i = 0; i < n; ++i) cols[static_cast<size_t>(i)] *= col_step;
+    span_of(wx, filter, tw, qt.cols, qt.col_frac, qt.x0, qt.x1);
+    if (qt.x0 > qt.x1) return false;
+    span_of(wy, filter, th, qt.rows, qt.row_frac, qt.y0, qt.y1);
+    if (qt.y0 > qt.y1) return false;
+    qt.col_step = swap ? f.stride : 1, qt.row_step = swap ? 1 : f.stride;
+    qt.filter = filter;
+    const int n = qt.x1 - qt.x0 + 1;
+    for (int i = 0; i < n; ++i) qt.cols[static_cast<size_t>(i)] *= qt.col_step;
+    return true;
+}
+
+template <BlitOp op, bool soft>
+void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q, double sx, double sy, const Mix& m) {
+    thread_local QuarterTables qt;
+    if (!quarter_tables(f, x, y, q, sx, sy, skips_clear(op), soft, t.w, t.h, qt)) return;
+    const int x0 = qt.x0, y0 = qt.y0, y1 = qt.y1;
+    const int32_t col_step = qt.col_step, row_step = qt.row_step;
+    const std::vector<int32_t>&cols = qt.cols, &rows = qt.rows, &col_frac = qt.col_frac, &row_frac = qt.row_frac;
+    const int n = qt.x1 - x0 + 1;
     thread_local std::vector<uint32_t> row;
     row.resize(static_cast<size_t>(n));
     for (int py = y0; py <= y1; ++py) {
         const size_t r = static_cast<size_t>(py - y0);
         const uint32_t* src = f.argb + static_cast<ptrdiff_t>(rows[r]) * row_step;
-        if (filter) {
+        if (qt.filter) {
             const uint32_t fy = static_cast<uint32_t>(row_frac[r]);
             for (int i = 0; i < n; ++i) {
                 const uint32_t* p = src + cols[static_cast<size_t>(i)];
@@ -474,6 +526,173 @@ void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q,
             for (int i = 0; i < n; ++i) row[static_cast<size_t>(i)] = src[cols[static_cast<size_t>(i)]];
         }
         span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + x0, row.data(), n, m);
+    }
+}
+
+// A turned or scaled frame at a whole point, from the cache: the block of
+// its mapping, made now when the cache takes it; null when it is not kept
+// (drawn directly then).
+constexpr int block_side_limit = 512;
+
+bool whole(double v) { return v == std::floor(v) && std::abs(v) < double{1 << 20}; }
+
+uint64_t bits_of(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+BlitCache::Key key_of(const BlitFrame& f, double rot, double sx, double sy) {
+    BlitCache::Key k;
+    k.frame = f.runs->id;
+    k.hx = f.hx, k.hy = f.hy;
+    k.rot = bits_of(rot), k.sx = bits_of(sx), k.sy = bits_of(sy);
+    return k;
+}
+
+// A block made but not kept (no room): drawn once from its rectangle.
+struct Unkept {
+    const uint32_t* px = nullptr;
+    int ox = 0, oy = 0, w = 0, h = 0;
+};
+
+const BlitCache::Block* kept_or_not(BlitCache& cache, const BlitCache::Key& k, int ox, int oy, int w, int h,
+                                    const uint32_t* rect, Unkept& u) {
+    if (const BlitCache::Block* b = cache.keep(k, ox, oy, w, h, rect)) return b;
+    u = {rect, ox, oy, w, h};
+    return nullptr;
+}
+
+const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, double sy, Unkept& u) {
+    BlitCache& cache = *f.cache;
+    const BlitCache::Key k = key_of(f, 90.0 * q, sx, sy);  // never an angle drawn by mapped_block
+    if (const BlitCache::Block* b = cache.find(k)) return b;
+    // Tables made far from the picture's edges: k(p) depends on p - at alone,
+    // so these are the draw's own, unclipped.
+    constexpr int far = 1 << 22;
+    thread_local QuarterTables qt;
+    if (!quarter_tables(f, far, far, q, sx, sy, true, false, 2 * far, 2 * far, qt)) return nullptr;
+    const int w = qt.x1 - qt.x0 + 1, h = qt.y1 - qt.y0 + 1;
+    if (w > block_side_limit || h > block_side_limit || !cache.wants(k, w, h)) return nullptr;
+    thread_local std::vector<uint32_t> rect;
+    rect.resize(static_cast<size_t>(w) * h);
+    for (int j = 0; j < h; ++j) {
+        const uint32_t* src = f.argb + static_cast<ptrdiff_t>(qt.rows[static_cast<size_t>(j)]) * qt.row_step;
+        uint32_t* out = rect.data() + static_cast<size_t>(j) * w;
+        for (int i = 0; i < w; ++i) out[i] = src[qt.cols[static_cast<size_t>(i)]];
+    }
+    return kept_or_not(cache, k, qt.x0 - far, qt.y0 - far, w, h, rect.data(), u);
+}
+
+// At any angle the mapping starts from the screen box's top-left pixel, so
+// the box's offsets from the handle are part of the key, and a box cut by
+// the picture's left or top edge (which moves that start) is drawn directly.
+const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, double rot, double sx, double sy,
+                                     const MappedBox& mb, Unkept& u) {
+    if (mb.x0 < 0 || mb.y0 < 0) return nullptr;
+    const int w = mb.x1 - mb.x0 + 1, h = mb.y1 - mb.y0 + 1;
+    if (w > block_side_limit || h > block_side_limit) return nullptr;
+    BlitCache& cache = *f.cache;
+    BlitCache::Key k = key_of(f, rot, sx, sy);
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    k.box[0] = mb.x0 - ix, k.box[1] = mb.y0 - iy, k.box[2] = mb.x1 - ix, k.box[3] = mb.y1 - iy;
+    if (const BlitCache::Block* b = cache.find(k)) return b;
+    if (!cache.wants(k, w, h)) return nullptr;
+    thread_local std::vector<uint32_t> rect;
+    rect.assign(static_cast<size_t>(w) * h, 0u);
+    mapped_rows(f, mb, x, y, sx, sy, mb.x0, mb.x1, mb.y0, mb.y1, [&](int py, int px, int n, const uint32_t* pixels) {
+        std::memcpy(rect.data() + static_cast<size_t>(py - mb.y0) * w + (px - mb.x0), pixels,
+                    static_cast<size_t>(n) * sizeof(uint32_t));
+    });
+    return kept_or_not(cache, k, k.box[0], k.box[1], w, h, rect.data(), u);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels of a block: all opaque (a frame's own), so their alpha is the
+// ink's, the same for every pixel, and the blend needs no per-pixel weight.
+template <BlitOp op, bool white>
+ZP_AVX2 inline __m256i mix_opaque2(__m256i s, __m256i d, __m256i tint, __m256i a, __m256i keep) {
+    const __m256i tinted = white ? s : div255(_mm256_mullo_epi16(s, tint));
+    const __m256i c = div255(_mm256_mullo_epi16(tinted, a));
+    if constexpr (op == BlitOp::blend) return _mm256_add_epi16(c, div255(_mm256_mullo_epi16(d, keep)));
+    return _mm256_add_epi16(c, d);
+}
+
+template <BlitOp op, bool white>
+ZP_AVX2 inline __m256i mix_opaque8(__m256i s8, __m256i d8, __m256i tint, __m256i a, __m256i keep) {
+    const __m256i z = _mm256_setzero_si256();
+    const __m256i lo = mix_opaque2<op, white>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, a, keep);
+    const __m256i hi = mix_opaque2<op, white>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, a, keep);
+    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+// Every run of rows [y0, y1) of a block whose top-left pixel is at (left,
+// top), columns [cx0, cx1) of it, the ink's constants made once.
+template <BlitOp op, bool white>
+ZP_AVX2 void block_runs_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1,
+                             int cx0, int cx1, const Mix& m) {
+    const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), bl = static_cast<short>(m.b);
+    const __m256i tint = _mm256_set_epi16(0, r, g, bl, 0, r, g, bl, 0, r, g, bl, 0, r, g, bl);
+    const __m256i a = _mm256_set1_epi16(static_cast<short>(m.a));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - m.a));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int py = y0; py < y1; ++py) {
+        const int v = py - top;
+        uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch;
+        const uint32_t* s = b.px + b.row_px[v];
+        for (uint32_t i = b.row_run[v]; i < b.row_run[v + 1]; ++i) {
+            const int rx = static_cast<int>(b.runs[i] & 0xFFFFu), n = static_cast<int>(b.runs[i] >> 16);
+            const int from = std::max(rx, cx0);
+            const int e = std::min(rx + n, cx1) - from;  // pixels of the run inside the picture
+            const uint32_t* src = s + (std::min(from, rx + n) - rx);
+            s += n;
+            if (e <= 0) continue;
+            uint32_t* drow = row + (left + from);
+            int k = 0;
+            for (; k + 8 <= e; k += 8) {
+                const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+                const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drow + k));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(drow + k), mix_opaque8<op, white>(s8, d8, tint, a, keep));
+            }
+            if (k < e) {
+                const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(e - k), lane);
+                const __m256i s8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + k), mask);
+                const __m256i d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(drow + k), mask);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(drow + k), mask, mix_opaque8<op, white>(s8, d8, tint, a, keep));
+            }
+        }
+    }
+}
+#endif
+
+// A block's runs onto the picture, clipped; blend and add only (the pixels
+// around the runs are clear, which those leave as they are).
+template <BlitOp op>
+void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double y, const Mix& m) {
+    const int left = static_cast<int>(x) + b.ox, top = static_cast<int>(y) + b.oy;
+    const int y0 = std::max(0, top), y1 = std::min(t.h, top + b.h);
+    const int cx0 = std::max(0, left) - left, cx1 = std::min(t.w, left + b.w) - left;  // in the block
+    if (cx0 >= cx1) return;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (has_avx2 && !m.copy) {
+        return m.white ? block_runs_avx2<op, true>(t, b, left, top, y0, y1, cx0, cx1, m)
+                       : block_runs_avx2<op, false>(t, b, left, top, y0, y1, cx0, cx1, m);
+    }
+#endif
+    for (int py = y0; py < y1; ++py) {
+        const int v = py - top;
+        uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch;
+        const uint32_t* s = b.px + b.row_px[v];
+        for (uint32_t i = b.row_run[v]; i < b.row_run[v + 1]; ++i) {
+            const int rx = static_cast<int>(b.runs[i] & 0xFFFFu), n = static_cast<int>(b.runs[i] >> 16);
+            const int a = std::max(rx, cx0), e = std::min(rx + n, cx1);
+            if (a < e && m.copy) {
+                std::memcpy(row + (left + a), s + (a - rx), static_cast<size_t>(e - a) * sizeof(uint32_t));
+            } else if (a < e) {
+                mix_span<op, false>(row + (left + a), s + (a - rx), e - a, m);
+            }
+            s += n;
+        }
     }
 }
 
@@ -521,6 +740,31 @@ void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, do
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     const Mix m = mix_of(ink, f.soft);
     const int q = quarter_of(rot);
+    // Blend and add touch only opaque pixels, so a block drawn by its runs
+    // leaves the rest as the direct draw does.
+    if (f.cache && f.runs && !f.soft && skips_clear(ink.op) && whole(x) && whole(y)) {
+        const BlitCache::Block* b = nullptr;
+        Unkept u;
+        if (q >= 0) {
+            b = quarter_block(f, q, sx, sy, u);
+        } else {
+            MappedBox mb;
+            if (!mapped_box(f, x, y, rot, sx, sy, true, mb)) return;
+            if (std::max(0, mb.x0) > std::min(t.w - 1, mb.x1) || std::max(0, mb.y0) > std::min(t.h - 1, mb.y1)) return;
+            b = mapped_block(f, x, y, rot, sx, sy, mb, u);
+        }
+        if (b) {
+            if (ink.op == BlitOp::blend) return draw_block<BlitOp::blend>(t, *b, x, y, m);
+            return draw_block<BlitOp::add>(t, *b, x, y, m);
+        }
+        if (u.px) {
+            // Its clear pixels change nothing: drawn as a frame without runs.
+            const BlitFrame r{u.px, u.w, u.w, u.h, 0, 0, nullptr};
+            const int left = static_cast<int>(x) + u.ox, top = static_cast<int>(y) + u.oy;
+            if (ink.op == BlitOp::blend) return upright<BlitOp::blend, false>(t, r, left, top, m);
+            return upright<BlitOp::add, false>(t, r, left, top, m);
+        }
+    }
     by_op(ink.op, f.soft, [&](auto op, auto soft) {
         if (q >= 0) {
             quarter<decltype(op)::value, decltype(soft)::value>(t, f, x, y, q, sx, sy, m);
@@ -553,6 +797,210 @@ void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const Bl
         }
         by_op(k.op, false, [&](auto op, auto) { mix_span<decltype(op)::value, false>(row + x0, ones.data(), x1 - x0, m); });
     }
+}
+
+namespace {
+constexpr size_t words_an_entry = 256;  // entries are sized for blocks of this many words on average
+}
+
+BlitCache::BlitCache(size_t budget, uint64_t min_idle) : budget_(std::max<size_t>(budget, 64 << 10)), min_idle_(min_idle) {
+    // Every table at its full size now: the cache never grows while the game runs.
+    const size_t per_entry = sizeof(Entry) + 4 * sizeof(uint32_t) + words_an_entry * sizeof(uint32_t);
+    const size_t fixed = seen_slots * sizeof(uint32_t);
+    const size_t n = (budget_ - fixed) / per_entry;
+    entries_.resize(n);
+    free_.reserve(n);
+    for (size_t i = n; i-- > 0;) free_.push_back(static_cast<uint32_t>(i));
+    order_.reserve(n);
+    size_t slots = 1;
+    while (slots < 2 * n) slots *= 2;
+    slots_.assign(slots, 0u);  // never over half full
+    seen_.assign(seen_slots, 0u);
+    const size_t used = n * (sizeof(Entry) + 2 * sizeof(uint32_t)) + slots * sizeof(uint32_t) + fixed;
+    arena_.assign((budget_ - std::min(used, budget_)) / sizeof(uint32_t), 0u);
+}
+
+size_t BlitCache::bytes() const {
+    return arena_.capacity() * sizeof(uint32_t) + entries_.capacity() * sizeof(Entry) +
+           (free_.capacity() + slots_.capacity() + order_.capacity() + seen_.capacity()) * sizeof(uint32_t);
+}
+
+uint32_t BlitCache::hash_of(const Key& k) {
+    uint64_t h = k.frame * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xBF58476D1CE4E5B9ull;
+    };
+    auto pair = [](int32_t a, int32_t b) {
+        return uint64_t{static_cast<uint32_t>(a)} | uint64_t{static_cast<uint32_t>(b)} << 32;
+    };
+    mix(pair(k.hx, k.hy));
+    mix(k.rot);
+    mix(k.sx);
+    mix(k.sy);
+    mix(pair(k.box[0], k.box[1]));
+    mix(pair(k.box[2], k.box[3]));
+    return static_cast<uint32_t>(h >> 32) | 1u;  // never 0: an empty doorkeeper's slot
+}
+
+uint32_t BlitCache::slot_of(const Key& k, uint32_t h) const {
+    const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
+    for (uint32_t s = h & mask;; s = (s + 1) & mask) {
+        const uint32_t e = slots_[s];
+        if (e == 0) return s;
+        const Entry& en = entries_[e - 1];
+        if (en.hash == h && en.key == k) return s;
+    }
+}
+
+void BlitCache::unlink(uint32_t i) {
+    Entry& e = entries_[i];
+    (e.prev == none ? head_ : entries_[e.prev].next) = e.next;
+    (e.next == none ? tail_ : entries_[e.next].prev) = e.prev;
+    e.prev = e.next = none;
+}
+
+void BlitCache::push_front(uint32_t i) {
+    Entry& e = entries_[i];
+    e.prev = none, e.next = head_;
+    (head_ == none ? tail_ : entries_[head_].prev) = i;
+    head_ = i;
+}
+
+// Out of the slots by shifting back the entries after it (linear probing
+// keeps no tombstones); its words stay as garbage until the arena closes up.
+void BlitCache::drop(uint32_t i) {
+    Entry& e = entries_[i];
+    const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
+    uint32_t hole = slot_of(e.key, e.hash);
+    for (uint32_t s = (hole + 1) & mask; slots_[s] != 0; s = (s + 1) & mask) {
+        const uint32_t home = entries_[slots_[s] - 1].hash & mask;
+        // Moves back unless its home lies in (hole, s].
+        if (((s - home) & mask) >= ((s - hole) & mask)) {
+            slots_[hole] = slots_[s];
+            hole = s;
+        }
+    }
+    slots_[hole] = 0;
+    unlink(i);
+    garbage_ += e.words;
+    e.live = false;
+    --count_;
+    free_.push_back(i);
+}
+
+// The live blocks moved down to the arena's start, in their order there.
+void BlitCache::close_up() {
+    order_.clear();
+    for (uint32_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].live) order_.push_back(i);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return entries_[a].at < entries_[b].at; });
+    size_t to = 0;
+    for (const uint32_t i : order_) {
+        Entry& e = entries_[i];
+        if (e.at != to) std::memmove(arena_.data() + to, arena_.data() + e.at, e.words * sizeof(uint32_t));
+        e.at = static_cast<uint32_t>(to);
+        to += e.words;
+    }
+    top_ = to;
+    garbage_ = 0;
+}
+
+// Room for a block of `words` and an entry: blocks unused long enough go,
+// and the arena closes up once what has gone is worth moving the rest for.
+bool BlitCache::make_room(size_t words) {
+    auto idle = [&] { return tail_ != none && clock_ - entries_[tail_].used >= min_idle_; };
+    while (free_.empty() && idle()) drop(tail_);
+    if (free_.empty() || words > arena_.size()) return false;
+    if (top_ + words <= arena_.size()) return true;
+    // Enough to make closing up pay: an eighth of the arena, or all that can go.
+    while (idle() && (garbage_ < arena_.size() / 8 || arena_.size() - top_ + garbage_ < words)) drop(tail_);
+    if (arena_.size() - top_ + garbage_ < words) return false;
+    close_up();
+    return true;
+}
+
+const BlitCache::Block* BlitCache::view(const Entry& e) {
+    const uint32_t* row_run = arena_.data() + e.at;
+    const uint32_t h = static_cast<uint32_t>(e.h);
+    view_ = {e.ox, e.oy, e.w, e.h, row_run, row_run + h + 1, row_run + 2 * h + 1, row_run + 2 * h + 1 + e.runs};
+    return &view_;
+}
+
+const BlitCache::Block* BlitCache::find(const Key& k) {
+    ++clock_;
+    const uint32_t e = slots_[slot_of(k, hash_of(k))];
+    if (e == 0) return nullptr;
+    const uint32_t i = e - 1;
+    entries_[i].used = clock_;
+    if (head_ != i) {
+        unlink(i);
+        push_front(i);
+    }
+    return view(entries_[i]);
+}
+
+bool BlitCache::wants(const Key& k, int w, int h) {
+    // A few huge blocks would crowd out the many small ones.
+    const size_t most = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (most > arena_.size() / 16) return false;
+    const uint32_t hash = hash_of(k);
+    uint32_t& seen = seen_[(hash >> 8) % seen_slots];
+    if (seen != hash) {
+        seen = hash;
+        return false;
+    }
+    // A quarter of the box is about the least a block holds: no room for
+    // that and it is not made at all.
+    if (!make_room(most / 4 + 2 * static_cast<size_t>(h) + 1)) return false;
+    seen = 0;
+    return true;
+}
+
+const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect) {
+    size_t runs = 0, pixels = 0;
+    for (int v = 0; v < h; ++v)
+        for (int u = 0; u < w; ++u) {
+            const bool on = (rect[static_cast<size_t>(v) * w + u] >> 24) != 0;
+            pixels += on;
+            runs += on && (u == 0 || (rect[static_cast<size_t>(v) * w + u - 1] >> 24) == 0);
+        }
+    const size_t hh = static_cast<size_t>(h);
+    const size_t words = 2 * hh + 1 + runs + pixels;
+    if (!make_room(words)) return nullptr;
+    const uint32_t i = free_.back();
+    free_.pop_back();
+    uint32_t* row_run = arena_.data() + top_;
+    uint32_t* row_px = row_run + hh + 1;
+    uint32_t* run = row_px + hh;
+    uint32_t* px = run + runs;
+    uint32_t nr = 0, np = 0;
+    for (int v = 0; v < h; ++v) {
+        const uint32_t* row = rect + static_cast<size_t>(v) * w;
+        row_run[v] = nr, row_px[v] = np;
+        for (int u = 0; u < w;) {
+            if ((row[u] >> 24) == 0) {
+                ++u;
+                continue;
+            }
+            const int start = u;
+            while (u < w && (row[u] >> 24) != 0) px[np++] = row[u++];
+            run[nr++] = static_cast<uint32_t>(start) | static_cast<uint32_t>(u - start) << 16;
+        }
+    }
+    row_run[h] = nr;
+    Entry& e = entries_[i];
+    e.key = k;
+    e.hash = hash_of(k);
+    e.ox = ox, e.oy = oy, e.w = w, e.h = h;
+    e.at = static_cast<uint32_t>(top_), e.words = static_cast<uint32_t>(words), e.runs = nr;
+    e.used = clock_;
+    e.live = true;
+    top_ += words;
+    slots_[slot_of(k, e.hash)] = i + 1;
+    push_front(i);
+    ++count_;
+    return view(e);
 }
 
 }  // namespace zp

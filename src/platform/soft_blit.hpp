@@ -12,6 +12,7 @@
 // keep their look and agree with the collisions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,97 @@ struct FrameRuns {
     std::vector<Run> runs;
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the box of opaque pixels, inclusive
     bool built = false;
+    uint64_t id = 0;  // new at every build: which pixels a cached block was made from
+};
+
+// Frames turned or scaled as they were drawn before, kept upright. A frame
+// placed at a whole point maps to the same block of pixels wherever it
+// stands (the mapping's offsets from the handle are exact), so the block is
+// made once and then copied as an upright frame: no lookup tables made per
+// draw, no gathered loads, only its opaque runs touched. A mapping is kept
+// only the second time it is asked for (smoke turning and growing every
+// pass never repeats one). All its memory is taken at the start, a budget
+// of bytes that never grows: blocks lie one after another in one arena, the
+// least recently used go once unused for a while (so a set of mappings
+// larger than the arena, asked for in turn every pass, keeps the part that
+// fits instead of each pushing out the next), and the arena is closed up
+// when enough of it has gone.
+class BlitCache {
+public:
+    static constexpr size_t default_budget = size_t{1536} << 10;
+    static constexpr uint64_t default_min_idle = 16384;  // lookups a block stays unused before it may go
+
+    struct Key {
+        uint64_t frame = 0;                // FrameRuns::id
+        int32_t hx = 0, hy = 0;
+        uint64_t rot = 0, sx = 0, sy = 0;  // the doubles' bits
+        int32_t box[4] = {0, 0, 0, 0};     // the screen box's offsets from the handle, for any angle
+        bool operator==(const Key&) const = default;
+    };
+    // An upright block of w x h pixels: only its opaque runs, row by row.
+    struct Block {
+        int ox = 0, oy = 0;  // its top-left pixel from the handle's point
+        int w = 0, h = 0;
+        const uint32_t* row_run = nullptr;  // h + 1 entries: a row's first run
+        const uint32_t* row_px = nullptr;   // h entries: where a row's first pixel is in px
+        const uint32_t* runs = nullptr;     // x | n << 16
+        const uint32_t* px = nullptr;       // the runs' pixels, one run after another
+    };
+
+    // Budgets under 64 KB are taken as 64 KB.
+    explicit BlitCache(size_t budget = default_budget, uint64_t min_idle = default_min_idle);
+    BlitCache(const BlitCache&) = delete;
+    BlitCache& operator=(const BlitCache&) = delete;
+
+    // The block of `k`, or null when there is none; good until the next call.
+    const Block* find(const Key& k);
+    // After find missed: whether to make the block of w x h pixels now
+    // (false the first time `k` is asked for, when too large to keep, or
+    // when there is no room).
+    bool wants(const Key& k, int w, int h);
+    // The block of the w x h pixels `rect` (0xAARRGGBB, alpha 0 where
+    // nothing is drawn), kept; null when it finds no room after all.
+    const Block* keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect);
+
+    size_t bytes() const;  // all it holds, taken at the start
+    size_t blocks() const { return count_; }
+    size_t budget() const { return budget_; }
+
+private:
+    struct Entry {
+        Key key;
+        int32_t ox = 0, oy = 0, w = 0, h = 0;
+        uint32_t at = 0, words = 0, runs = 0;  // where its words lie in the arena, how many, its runs
+        uint32_t hash = 0;
+        uint64_t used = 0;
+        uint32_t prev = none, next = none;  // the list by use, most recent first
+        bool live = false;
+    };
+    static constexpr uint32_t none = ~uint32_t{0};
+    static constexpr size_t seen_slots = 4096;
+    static uint32_t hash_of(const Key& k);
+    uint32_t slot_of(const Key& k, uint32_t h) const;  // the slot holding k, or the empty one where it would go
+    void unlink(uint32_t i);
+    void push_front(uint32_t i);
+    void drop(uint32_t i);
+    bool make_room(size_t words);
+    void close_up();
+    const Block* view(const Entry& e);
+
+    size_t budget_;
+    uint64_t min_idle_;
+    size_t count_ = 0;
+    uint64_t clock_ = 0;
+    std::vector<uint32_t> arena_;
+    size_t top_ = 0;      // words in use from the arena's start, gone blocks' too
+    size_t garbage_ = 0;  // words of gone blocks below top_
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> free_;   // entries not in use
+    std::vector<uint32_t> slots_;  // open addressing: entry + 1, 0 empty
+    std::vector<uint32_t> order_;  // for closing up: the live entries by place
+    uint32_t head_ = none, tail_ = none;
+    std::vector<uint32_t> seen_;  // hashes of mappings asked for once
+    Block view_;
 };
 
 // One frame of an atlas of 0xAARRGGBB pixels (alpha 0 where transparent).
@@ -43,6 +135,7 @@ struct BlitFrame {
     int hx = 0, hy = 0;              // the handle (may lie outside the frame)
     FrameRuns* runs = nullptr;       // built on first use
     bool soft = false;               // alpha between 0 and 255 too (glyph coverage)
+    BlitCache* cache = nullptr;      // where its turned and scaled blocks are kept, if anywhere
 };
 
 // How pixels are blended, as SDL numbers its modes, and the modulation.
