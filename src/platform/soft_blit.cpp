@@ -843,9 +843,13 @@ uint32_t BlitCache::hash_of(const Key& k) {
     return static_cast<uint32_t>(h >> 32) | 1u;  // never 0: an empty doorkeeper's slot
 }
 
+// A hash's lowest bit is always set (0 marks an empty doorkeeper's slot), so
+// it must not pick the home slot: only odd slots would ever be homes.
+static uint32_t home_slot(uint32_t h, uint32_t mask) { return (h >> 1) & mask; }
+
 uint32_t BlitCache::slot_of(const Key& k, uint32_t h) const {
     const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
-    for (uint32_t s = h & mask;; s = (s + 1) & mask) {
+    for (uint32_t s = home_slot(h, mask);; s = (s + 1) & mask) {
         const uint32_t e = slots_[s];
         if (e == 0) return s;
         const Entry& en = entries_[e - 1];
@@ -874,7 +878,7 @@ void BlitCache::drop(uint32_t i) {
     const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
     uint32_t hole = slot_of(e.key, e.hash);
     for (uint32_t s = (hole + 1) & mask; slots_[s] != 0; s = (s + 1) & mask) {
-        const uint32_t home = entries_[slots_[s] - 1].hash & mask;
+        const uint32_t home = home_slot(entries_[slots_[s] - 1].hash, mask);
         // Moves back unless its home lies in (hole, s].
         if (((s - home) & mask) >= ((s - hole) & mask)) {
             slots_[hole] = slots_[s];
