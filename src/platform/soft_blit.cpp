@@ -607,6 +607,36 @@ const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, dou
     return kept_or_not(cache, k, k.box[0], k.box[1], w, h, rect.data(), u);
 }
 
+// The runs of one row of a block that fall inside its columns [cx0, cx1):
+// each as its first column in the block, its pixels and their count.
+class RowRuns {
+public:
+    RowRuns(const BlitCache::Block& b, int v, int cx0, int cx1)
+        : b_(b), cx0_(cx0), cx1_(cx1), i_(b.row_run[v]), end_(b.row_run[v + 1]), s_(b.px + b.row_px[v]) {}
+    bool next(int& from, const uint32_t*& src, int& count) {
+        while (i_ < end_) {
+            const int rx = static_cast<int>(b_.runs[i_] & 0xFFFFu), n = static_cast<int>(b_.runs[i_] >> 16);
+            const uint32_t* run = s_;
+            ++i_;
+            s_ += n;
+            const int a = std::max(rx, cx0_), e = std::min(rx + n, cx1_);
+            if (a < e) {
+                from = a;
+                src = run + (a - rx);
+                count = e - a;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const BlitCache::Block& b_;
+    int cx0_, cx1_;
+    uint32_t i_, end_;
+    const uint32_t* s_;
+};
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // Eight pixels of a block: all opaque (a frame's own), so their alpha is the
 // ink's, the same for every pixel, and the blend needs no per-pixel weight.
@@ -637,16 +667,11 @@ ZP_AVX2 void block_runs_avx2(const BlitTarget& t, const BlitCache::Block& b, int
     const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - m.a));
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int py = y0; py < y1; ++py) {
-        const int v = py - top;
         uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch;
-        const uint32_t* s = b.px + b.row_px[v];
-        for (uint32_t i = b.row_run[v]; i < b.row_run[v + 1]; ++i) {
-            const int rx = static_cast<int>(b.runs[i] & 0xFFFFu), n = static_cast<int>(b.runs[i] >> 16);
-            const int from = std::max(rx, cx0);
-            const int e = std::min(rx + n, cx1) - from;  // pixels of the run inside the picture
-            const uint32_t* src = s + (std::min(from, rx + n) - rx);
-            s += n;
-            if (e <= 0) continue;
+        RowRuns runs(b, py - top, cx0, cx1);
+        int from = 0, e = 0;
+        const uint32_t* src = nullptr;
+        while (runs.next(from, src, e)) {
             uint32_t* drow = row + (left + from);
             int k = 0;
             for (; k + 8 <= e; k += 8) {
@@ -680,18 +705,16 @@ void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double
     }
 #endif
     for (int py = y0; py < y1; ++py) {
-        const int v = py - top;
         uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch;
-        const uint32_t* s = b.px + b.row_px[v];
-        for (uint32_t i = b.row_run[v]; i < b.row_run[v + 1]; ++i) {
-            const int rx = static_cast<int>(b.runs[i] & 0xFFFFu), n = static_cast<int>(b.runs[i] >> 16);
-            const int a = std::max(rx, cx0), e = std::min(rx + n, cx1);
-            if (a < e && m.copy) {
-                std::memcpy(row + (left + a), s + (a - rx), static_cast<size_t>(e - a) * sizeof(uint32_t));
-            } else if (a < e) {
-                mix_span<op, false>(row + (left + a), s + (a - rx), e - a, m);
+        RowRuns runs(b, py - top, cx0, cx1);
+        int from = 0, n = 0;
+        const uint32_t* src = nullptr;
+        while (runs.next(from, src, n)) {
+            if (m.copy) {
+                std::memcpy(row + (left + from), src, static_cast<size_t>(n) * sizeof(uint32_t));
+            } else {
+                mix_span<op, false>(row + (left + from), src, n, m);
             }
-            s += n;
         }
     }
 }
