@@ -93,10 +93,6 @@ void Platform::set_frame(ImageId id, int frame, const Picture& pic, int sx, int 
     img->runs[frame] = {};
 }
 
-void Platform::set_handle(ImageId id, int hx, int hy) {
-    if (Image* img = im_->image(id)) img->hx = hx, img->hy = hy;
-}
-
 void Platform::centre_handle(ImageId id) {
     if (Image* img = im_->image(id)) img->hx = img->fw / 2, img->hy = img->fh / 2;
 }
@@ -116,21 +112,6 @@ int Platform::frame_height(ImageId id) const {
     return img ? img->fh : 0;
 }
 
-Picture Platform::frame_pixels(ImageId id, int frame) const {
-    Picture pic;
-    const Image* img = im_->image(id);
-    if (!img || frame < 0 || frame >= img->frames) return pic;
-    pic.w = img->fw;
-    pic.h = img->fh;
-    pic.px.resize(static_cast<size_t>(pic.w) * pic.h);
-    const int ox = img->frame_x(frame), oy = img->frame_y(frame);
-    for (int v = 0; v < pic.h; ++v)
-        for (int u = 0; u < pic.w; ++u)
-            pic.px[static_cast<size_t>(v) * pic.w + u] =
-                img->argb[static_cast<size_t>(oy + v) * img->aw + ox + u] & 0xFFFFFFu;
-    return pic;
-}
-
 // ---- drawing state
 
 void Platform::set_color(int r, int g, int b) {
@@ -148,11 +129,8 @@ void Platform::set_rotation_scale(float rot, float sx, float sy) {
     im_->sy = sy;
 }
 
-float Platform::rotation() const { return im_->rot; }
 float Platform::scale_x() const { return im_->sx; }
 float Platform::scale_y() const { return im_->sy; }
-int Platform::blend() const { return im_->blend; }
-float Platform::alpha() const { return im_->alpha; }
 
 // ---- drawing
 

@@ -250,14 +250,6 @@ public:
     const Impl& impl() const;
 
 private:
-    // Only tests ask these, through test_hooks.hpp.
-    friend struct PlatformTestAccess;
-    void set_handle(ImageId img, int hx, int hy);
-    Picture frame_pixels(ImageId img, int frame) const;
-    float rotation() const;
-    int blend() const;
-    float alpha() const;
-
     std::unique_ptr<Impl> im_;
 };
 

@@ -7,15 +7,6 @@
 
 namespace zp {
 
-// The members only tests reach, defined with the images' code.
-struct PlatformTestAccess {
-    static void set_handle(Platform& pf, ImageId img, int hx, int hy) { pf.set_handle(img, hx, hy); }
-    static Picture frame_pixels(const Platform& pf, ImageId img, int frame) { return pf.frame_pixels(img, frame); }
-    static float rotation(const Platform& pf) { return pf.rotation(); }
-    static int blend(const Platform& pf) { return pf.blend(); }
-    static float alpha(const Platform& pf) { return pf.alpha(); }
-};
-
 void inject_while_waiting(Platform& pf, std::function<void()> what) { pf.impl().while_waiting = std::move(what); }
 
 bool attach_virtual_joystick(Platform& pf) {
@@ -50,15 +41,28 @@ void detach_virtual_joystick(Platform& pf) {
 
 GraphicsMode mode(const Platform& pf) { return pf.impl().mode; }
 
-void set_handle(Platform& pf, ImageId img, int hx, int hy) { PlatformTestAccess::set_handle(pf, img, hx, hy); }
-
-Picture frame_pixels(const Platform& pf, ImageId img, int frame) {
-    return PlatformTestAccess::frame_pixels(pf, img, frame);
+void set_handle(Platform& pf, ImageId id, int hx, int hy) {
+    if (Image* img = pf.impl().image(id)) img->hx = hx, img->hy = hy;
 }
 
-float rotation(const Platform& pf) { return PlatformTestAccess::rotation(pf); }
-int blend(const Platform& pf) { return PlatformTestAccess::blend(pf); }
-float alpha(const Platform& pf) { return PlatformTestAccess::alpha(pf); }
+Picture frame_pixels(const Platform& pf, ImageId id, int frame) {
+    Picture pic;
+    const Image* img = pf.impl().image(id);
+    if (!img || frame < 0 || frame >= img->frames) return pic;
+    pic.w = img->fw;
+    pic.h = img->fh;
+    pic.px.resize(static_cast<size_t>(pic.w) * pic.h);
+    const int ox = img->frame_x(frame), oy = img->frame_y(frame);
+    for (int v = 0; v < pic.h; ++v)
+        for (int u = 0; u < pic.w; ++u)
+            pic.px[static_cast<size_t>(v) * pic.w + u] =
+                img->argb[static_cast<size_t>(oy + v) * img->aw + ox + u] & 0xFFFFFFu;
+    return pic;
+}
+
+float rotation(const Platform& pf) { return pf.impl().rot; }
+int blend(const Platform& pf) { return pf.impl().blend; }
+float alpha(const Platform& pf) { return pf.impl().alpha; }
 
 bool has_audio_device(const Platform& pf) { return pf.impl().audio_dev != 0; }
 
