@@ -205,14 +205,18 @@ bool pixel_counts(const Placed& f, int px, int py, double rot, double sx, double
     return counts(f, {cos_deg(rot), sin_deg(rot), sx, sy}, px, py);
 }
 
+int quarter_of(double rot) {
+    double r = std::fmod(rot, 360.0);
+    if (r < 0.0) r += 360.0;
+    if (r == 0.0 || r == 90.0 || r == 180.0 || r == 270.0) return static_cast<int>(r) / 90;
+    return -1;
+}
+
 bool shapes_overlap(const Placed& a, const Placed& b, double rot, double sx, double sy) {
     if (!a.shape || !b.shape || !usable(rot, sx, sy)) return false;
     if (a.shape->turn[0].empty() || b.shape->turn[0].empty()) return false;
     if (sx == 1.0 && sy == 1.0) {
-        double r = std::fmod(rot, 360.0);
-        if (r < 0.0) r += 360.0;
-        if (r == 0.0 || r == 90.0 || r == 180.0 || r == 270.0)
-            return quarter_overlap(a, b, static_cast<int>(r) / 90);
+        if (const int q = quarter_of(rot); q >= 0) return quarter_overlap(a, b, q);
     }
     // A pixel both frames count lies within each one's reach of its handle.
     const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;

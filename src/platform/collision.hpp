@@ -59,6 +59,11 @@ inline constexpr int64_t mapped_mask_max_words = 512;
 
 FrameShape make_shape(const BitMask& upright);
 
+// A rotation (degrees) as a whole number of clockwise quarter turns, 0..3,
+// else -1: drawing and the overlap test take their exact paths for the same
+// rotations.
+int quarter_of(double rot_deg);
+
 // The handle's place in a frame of size w x h turned by `quarter` quarter turns.
 void turned_handle(int w, int h, int hx, int hy, int quarter, int& out_x, int& out_y);
 

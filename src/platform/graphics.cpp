@@ -230,6 +230,7 @@ bool Platform::Impl::open_screen(GraphicsMode m, int w, int h) {
     if (full) SDL_RenderSetLogicalSize(renderer, w, h);  // letterboxed, pointer in picture pixels
     screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!screen) return false;
+    last_shown.assign(static_cast<size_t>(w) * h, 0u);
     SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
     // The clock paces every frame; waiting for the blank as well only fits a
@@ -262,7 +263,7 @@ bool Platform::open_graphics(GraphicsMode mode, int w, int h) {
     m.mode = mode;
     m.gw = w;
     m.gh = h;
-    m.changed.assign(static_cast<size_t>((h + change_band_rows - 1) / change_band_rows), {});
+    m.changed.assign(static_cast<size_t>(change_bands(h)), {});
     m.input.set_picture(w, h);
     m.pacer.reset();
     m.pump();
@@ -297,8 +298,23 @@ bool Platform::Impl::open_framebuffer(int w, int h) {
     SDL_Surface* fb = SDL_GetWindowSurface(window);
     if (!fb || fb->w != w || fb->h != h || fb->format->format != surface->format->format) return false;
     shown = fb;
-    sent.assign(static_cast<size_t>((h + change_band_rows - 1) / change_band_rows), {});
+    sent.assign(static_cast<size_t>(change_bands(h)), {});
     return true;
+}
+
+// What changed in the picture since `to` took it, copied into `to` (w x h
+// pixels, pitch in pixels), with its boxes in `changed`; all of it when what
+// is shown is not known to be the picture. Returns the count of boxes.
+int Platform::Impl::take_changes(uint32_t* to, int to_pitch) {
+    const auto* from = static_cast<const uint32_t*>(surface->pixels);
+    const int from_pitch = surface->pitch / 4;
+    if (!show_all) return copy_changes(from, from_pitch, to, to_pitch, gw, gh, changed.data());
+    for (int y = 0; y < gh; ++y)
+        std::memcpy(to + static_cast<size_t>(y) * to_pitch, from + static_cast<size_t>(y) * from_pitch,
+                    static_cast<size_t>(gw) * sizeof(uint32_t));
+    changed[0] = {0, 0, gw, gh};
+    show_all = false;
+    return 1;
 }
 
 // Most of a frame's picture is the one before: comparing costs a fraction of
@@ -310,19 +326,7 @@ void Platform::Impl::show_changes() {
     if (fb != shown) show_all = true;  // the window made itself a new one
     shown = fb;
     if (!fb || fb->w != gw || fb->h != gh) return pacer.wait();
-    const auto* from = static_cast<const uint32_t*>(surface->pixels);
-    auto* to = static_cast<uint32_t*>(fb->pixels);
-    const int from_pitch = surface->pitch / 4, to_pitch = fb->pitch / 4;
-    int n = 0;
-    if (show_all) {
-        for (int y = 0; y < gh; ++y)
-            std::memcpy(to + static_cast<size_t>(y) * to_pitch, from + static_cast<size_t>(y) * from_pitch,
-                        static_cast<size_t>(gw) * sizeof(uint32_t));
-        changed[n++] = {0, 0, gw, gh};
-        show_all = false;
-    } else {
-        n = copy_changes(from, from_pitch, to, to_pitch, gw, gh, changed.data());
-    }
+    const int n = take_changes(static_cast<uint32_t*>(fb->pixels), fb->pitch / 4);
     for (int i = 0; i < n; ++i) sent[i] = {changed[i].x, changed[i].y, changed[i].w, changed[i].h};
     pacer.wait();
     if (n > 0) SDL_UpdateWindowSurfaceRects(window, sent.data(), n);
@@ -337,17 +341,10 @@ void Platform::flip() {
     // Only what changed goes up, and an unchanged picture not at all: a
     // renderer's upload and present cost a third of a core when GL runs on
     // the processor.
+    const int n = m.take_changes(m.last_shown.data(), m.gw);
+    if (n == 0) return m.pacer.wait();
     const auto* px = static_cast<const uint32_t*>(m.surface->pixels);
     const int pitch = m.surface->pitch / 4;
-    int n = 0;
-    if (m.show_all || m.last_shown.empty()) {
-        m.last_shown.assign(px, px + static_cast<size_t>(m.gh) * pitch);
-        m.changed[n++] = {0, 0, m.gw, m.gh};
-        m.show_all = false;
-    } else {
-        n = copy_changes(px, pitch, m.last_shown.data(), pitch, m.gw, m.gh, m.changed.data());
-    }
-    if (n == 0) return m.pacer.wait();
     for (int i = 0; i < n; ++i) {
         const ChangedBox& b = m.changed[i];
         const SDL_Rect r{b.x, b.y, b.w, b.h};

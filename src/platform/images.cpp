@@ -13,14 +13,6 @@ constexpr int atlas_limit = 2048;  // atlas rows stay a few kilobytes long
 
 uint8_t to_byte(float a) { return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)); }
 
-// Rotation a whole number of quarter turns: 0..3, else -1.
-int quarter_of(float rot) {
-    double r = std::fmod(static_cast<double>(rot), 360.0);
-    if (r < 0.0) r += 360.0;
-    if (r == 0.0 || r == 90.0 || r == 180.0 || r == 270.0) return static_cast<int>(r) / 90;
-    return -1;
-}
-
 }  // namespace
 
 // Mask and solid ignore the drawing alpha: a masked pixel is either drawn

@@ -131,6 +131,7 @@ struct Platform::Impl {
     void close_graphics();
     bool open_screen(GraphicsMode mode, int w, int h);
     bool open_framebuffer(int w, int h);
+    int take_changes(uint32_t* to, int to_pitch);
     void show_changes();
     BlitTarget target() const;
     BlitInk ink() const;  // colour, blend and alpha as the blitter takes them

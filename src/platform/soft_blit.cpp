@@ -16,6 +16,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/collision.hpp"
 #include "platform/platform.hpp"
 
 namespace zp {
@@ -717,14 +718,6 @@ void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double
             }
         }
     }
-}
-
-// Rotation a whole number of quarter turns: 0..3, else -1.
-int quarter_of(double rot) {
-    double r = std::fmod(rot, 360.0);
-    if (r < 0.0) r += 360.0;
-    if (r == 0.0 || r == 90.0 || r == 180.0 || r == 270.0) return static_cast<int>(r) / 90;
-    return -1;
 }
 
 template <class Fn>

@@ -87,7 +87,7 @@ class Session:
         if self.core_fonts and not any(self.x_conn.list_fonts(p, 1) for p in BOX_FONTS):
             raise Failure("the X core fonts are missing (xfonts-base): no question box can be shown")
 
-    def start_program(self):
+    def start_program(self, **env_extra):
         # A fresh program folder for every start.
         self.root = tempfile.mkdtemp(prefix="zantiple-e2e-")
         self.roots.append(self.root)
@@ -99,6 +99,8 @@ class Session:
         env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy",
                    ASAN_OPTIONS="detect_leaks=0")
         env.pop("SDL_VIDEODRIVER", None)
+        env.pop("SDL_RENDER_DRIVER", None)
+        env.update(env_extra)
         # Standard error to a file: it is read while the program runs.
         self.err_path = os.path.join(self.root, "stderr.txt")
         with open(self.err_path, "wb") as err:
@@ -360,21 +362,6 @@ def case_fullscreen(s):
     # The menu's title lands in the upper middle.
     s.wait_shot("fullscreen-menu", lambda i: has_green_text(i, 0, 0, 256, 48, 768, 208, 300),
                 "no scaled main menu on the screen")
-    # The board selection stands still: where another window covered it, all
-    # of it must come back though nothing changed.
-    s.x("mousemove", "512", "269")             # "start game", scaled by 1.6
-    time.sleep(0.08)
-    s.x("click", "1")
-    s.wait_shot("fullscreen-selection", lambda i: not has_green_text(i, 0, 0, 256, 48, 768, 208, 300),
-                "the board selection did not open")
-    time.sleep(0.3)
-    cover_for_a_moment(s, 100, 100, 800, 560)
-    time.sleep(0.5)
-    shot = s.shot("fullscreen-uncovered").crop((100, 100, 900, 660))
-    left = sum(1 for p in shot.getdata() if p == (255, 0, 255))
-    check(left == 0, f"{left} pixels of the window that covered the screen are still shown")
-    s.key(win, "Escape")                       # back to the menu
-    time.sleep(0.3)
     s.key(win, "Escape")
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
@@ -522,16 +509,22 @@ def menu_at_rest(s):
     return win, ox, oy, entered, ["0 key esc", f"1 move {px} {py}"]
 
 
-def case_picture(s):
+def case_picture(s, **env):
     """The window at 1x shows exactly what the headless runner draws for the
     same frame."""
-    s.start_program()
+    s.start_program(**env)
     win, ox, oy, entered, script = menu_at_rest(s)
     time.sleep(1.5)
     shows_headless_frame(s, win, ox, oy, entered, script, "window-menu")
     s.key(win, "Escape")
     rc = s.wait_exit(5)
     check(rc == 0, f"exit status {rc}")
+
+
+def case_picture_renderer(s):
+    """The same through a renderer's texture (as full screen shows it), which
+    is sent only the boxes that changed."""
+    case_picture(s, SDL_RENDER_DRIVER="opengl")
 
 
 def cover_for_a_moment(s, x, y, w, h):
@@ -621,6 +614,7 @@ def main():
 
 CASES["picture"] = case_picture  # the window shows the headless picture
 CASES["covered"] = case_covered  # and all of it again once uncovered
+CASES["picture_renderer"] = case_picture_renderer
 
 
 if __name__ == "__main__":

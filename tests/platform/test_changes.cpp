@@ -20,7 +20,7 @@ struct Pixels {
 };
 
 std::vector<ChangedBox> changes(const Pixels& from, Pixels& to) {
-    std::vector<ChangedBox> boxes((from.h + change_band_rows - 1) / change_band_rows);
+    std::vector<ChangedBox> boxes(zp::change_bands(from.h));
     const int n = zp::copy_changes(from.px.data(), from.pitch, to.px.data(), to.pitch, from.w, from.h, boxes.data());
     boxes.resize(n);
     return boxes;
