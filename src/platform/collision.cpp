@@ -206,7 +206,8 @@ bool pixel_counts(const Placed& f, int px, int py, double rot, double sx, double
 }
 
 int quarter_of(double rot) {
-    double r = std::fmod(rot, 360.0);
+    // Most draws are at 0..359 already, where fmod changes nothing.
+    double r = rot >= 0.0 && rot < 360.0 ? rot : std::fmod(rot, 360.0);
     if (r < 0.0) r += 360.0;
     if (r == 0.0 || r == 90.0 || r == 180.0 || r == 270.0) return static_cast<int>(r) / 90;
     return -1;

@@ -109,9 +109,10 @@ void build_runs(const BlitFrame& f) {
 }
 
 #if defined(__SSE2__)
-// x / 255, truncated, for 0 <= x <= 65534 in each 16-bit lane.
+// x / 255, truncated, in each 16-bit lane: (x * 0x8081) >> 23 is exact for
+// every 16-bit x, in one multiply and one shift.
 inline __m128i div255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Two pixels (16-bit lanes b g r a b g r a) blended as put() blends them.
@@ -134,7 +135,7 @@ inline __m128i mix2(__m128i s, __m128i d, __m128i tint, __m128i ink_a) {
 // 2013); returns how many it did, a multiple of eight.
 #define ZP_AVX2 __attribute__((target("avx2")))
 ZP_AVX2 inline __m256i div255(__m256i x) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Untinted (white) ink skips the modulation: x * 255 / 255 is x.
@@ -564,17 +565,35 @@ const BlitCache::Block* kept_or_not(BlitCache& cache, const BlitCache::Key& k, i
     return nullptr;
 }
 
+// A table's fingerprint (64 bits, splitmix-mixed word by word).
+uint64_t digest(const int32_t* v, int n) {
+    uint64_t h = 0x243F6A8885A308D3ull ^ static_cast<uint64_t>(n);
+    for (int i = 0; i < n; ++i) {
+        h = (h ^ static_cast<uint32_t>(v[i])) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
 const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, double sy, Unkept& u) {
     BlitCache& cache = *f.cache;
-    const BlitCache::Key k = key_of(f, 90.0 * q, sx, sy);  // never an angle drawn by mapped_block
-    if (const BlitCache::Block* b = cache.find(k)) return b;
+    const BlitCache::Key by_scale = key_of(f, 90.0 * q, sx, sy);  // never an angle drawn by mapped_block
+    if (const BlitCache::Block* b = cache.find(by_scale)) return b;
     // Tables made far from the picture's edges: k(p) depends on p - at alone,
     // so these are the draw's own, unclipped.
     constexpr int far = 1 << 22;
     thread_local QuarterTables qt;
     if (!quarter_tables(f, far, far, q, sx, sy, true, false, 2 * far, 2 * far, qt)) return nullptr;
     const int w = qt.x1 - qt.x0 + 1, h = qt.y1 - qt.y0 + 1;
-    if (w > block_side_limit || h > block_side_limit || !cache.wants(k, w, h)) return nullptr;
+    if (w > block_side_limit || h > block_side_limit) return nullptr;
+    // The tables and where they start make the block: scales that land on the
+    // same pixel centres make the same one. Their fingerprints stand in for
+    // the scale (a name by scale has an empty box, this one never).
+    BlitCache::Key k = by_scale;
+    k.sx = digest(qt.cols.data(), w), k.sy = digest(qt.rows.data(), h);
+    k.box[0] = qt.x0 - far, k.box[1] = qt.y0 - far, k.box[2] = w, k.box[3] = h;
+    if (const BlitCache::Block* b = cache.share(by_scale, k)) return b;
+    if (!cache.wants(k, w, h)) return nullptr;
     thread_local std::vector<uint32_t> rect;
     rect.resize(static_cast<size_t>(w) * h);
     for (int j = 0; j < h; ++j) {
@@ -582,7 +601,8 @@ const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, doub
         uint32_t* out = rect.data() + static_cast<size_t>(j) * w;
         for (int i = 0; i < w; ++i) out[i] = src[qt.cols[static_cast<size_t>(i)]];
     }
-    return kept_or_not(cache, k, qt.x0 - far, qt.y0 - far, w, h, rect.data(), u);
+    if (!kept_or_not(cache, k, k.box[0], k.box[1], w, h, rect.data(), u)) return nullptr;
+    return cache.share(by_scale, k);
 }
 
 // At any angle the mapping starts from the screen box's top-left pixel, so
@@ -816,7 +836,7 @@ void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const Bl
 }
 
 namespace {
-constexpr size_t words_an_entry = 256;  // entries are sized for blocks of this many words on average
+constexpr size_t words_an_entry = 128;  // entries are sized for blocks of this many words on average (names take none)
 }
 
 BlitCache::BlitCache(size_t budget, uint64_t min_idle) : budget_(std::max<size_t>(budget, 64 << 10)), min_idle_(min_idle) {
@@ -906,6 +926,7 @@ void BlitCache::drop(uint32_t i) {
     garbage_ += e.words;
     e.live = false;
     --count_;
+    if (e.names != none) --names_;
     free_.push_back(i);
 }
 
@@ -913,7 +934,7 @@ void BlitCache::drop(uint32_t i) {
 void BlitCache::close_up() {
     order_.clear();
     for (uint32_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].live) order_.push_back(i);
+        if (entries_[i].live && entries_[i].names == none) order_.push_back(i);
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return entries_[a].at < entries_[b].at; });
     size_t to = 0;
     for (const uint32_t i : order_) {
@@ -947,17 +968,56 @@ const BlitCache::Block* BlitCache::view(const Entry& e) {
     return &view_;
 }
 
-const BlitCache::Block* BlitCache::find(const Key& k) {
-    ++clock_;
-    const uint32_t e = slots_[slot_of(k, hash_of(k))];
-    if (e == 0) return nullptr;
-    const uint32_t i = e - 1;
+void BlitCache::touch(uint32_t i) {
     entries_[i].used = clock_;
     if (head_ != i) {
         unlink(i);
         push_front(i);
     }
-    return view(entries_[i]);
+}
+
+uint32_t BlitCache::block_of(const Entry& e) const {
+    if (e.names == none) return static_cast<uint32_t>(&e - entries_.data());
+    const Entry& b = entries_[e.names];
+    return b.live && b.names == none && b.made == e.names_made ? e.names : none;
+}
+
+const BlitCache::Block* BlitCache::find(const Key& k) {
+    ++clock_;
+    const uint32_t e = slots_[slot_of(k, hash_of(k))];
+    if (e == 0) return nullptr;
+    const uint32_t i = e - 1;
+    const uint32_t b = block_of(entries_[i]);
+    if (b == none) {  // named a block that has gone
+        drop(i);
+        return nullptr;
+    }
+    touch(i);
+    if (b != i) touch(b);  // in use under another name: it stays
+    return view(entries_[b]);
+}
+
+const BlitCache::Block* BlitCache::share(const Key& k, const Key& to) {
+    const Block* found = find(to);
+    if (!found) return nullptr;
+    const uint32_t b = slots_[slot_of(to, hash_of(to))] - 1;
+    const uint32_t h = hash_of(k);
+    // A name takes an entry and no words, so making room never moves a block.
+    if (slots_[slot_of(k, h)] != 0 || !make_room(0)) return found;
+    const uint32_t i = free_.back();
+    free_.pop_back();
+    Entry& e = entries_[i];
+    e.key = k;
+    e.hash = h;
+    e.at = e.words = e.runs = 0;
+    e.names = b, e.names_made = entries_[b].made;
+    e.used = clock_;
+    e.live = true;
+    slots_[slot_of(k, h)] = i + 1;
+    push_front(i);
+    ++count_;
+    ++names_;
+    return found;
 }
 
 bool BlitCache::wants(const Key& k, int w, int h) {
@@ -1014,6 +1074,8 @@ const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int
     e.hash = hash_of(k);
     e.ox = ox, e.oy = oy, e.w = w, e.h = h;
     e.at = static_cast<uint32_t>(top_), e.words = static_cast<uint32_t>(words), e.runs = nr;
+    e.made = ++made_;
+    e.names = none;
     e.used = clock_;
     e.live = true;
     top_ += words;

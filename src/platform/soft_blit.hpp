@@ -78,6 +78,10 @@ public:
 
     // The block of `k`, or null when there is none; good until the next call.
     const Block* find(const Key& k);
+    // The block of `to`, which `k` names from now on too (many mappings make
+    // the same pixels: sparks each of their own scale share a few dozen
+    // blocks); null, and nothing named, when `to` has none.
+    const Block* share(const Key& k, const Key& to);
     // After find missed: whether to make the block of w x h pixels now
     // (false the first time `k` is asked for, when too large to keep, or
     // when there is no room).
@@ -87,7 +91,7 @@ public:
     const Block* keep(const Key& k, int ox, int oy, int w, int h, const uint32_t* rect);
 
     size_t bytes() const;  // all it holds, taken at the start
-    size_t blocks() const { return count_; }
+    size_t blocks() const { return count_ - names_; }
     size_t budget() const { return budget_; }
 
 private:
@@ -98,6 +102,8 @@ private:
         uint32_t hash = 0;
         uint64_t used = 0;
         uint32_t prev = none, next = none;  // the list by use, most recent first
+        uint32_t made = 0;                  // which block this entry holds: new at every keep
+        uint32_t names = none, names_made = 0;  // a second name's: the entry of its block, and when made
         bool live = false;
     };
     static constexpr uint32_t none = ~uint32_t{0};
@@ -107,13 +113,17 @@ private:
     void unlink(uint32_t i);
     void push_front(uint32_t i);
     void drop(uint32_t i);
+    void touch(uint32_t i);
+    uint32_t block_of(const Entry& e) const;  // the entry holding e's block, or none when it has gone
     bool make_room(size_t words);
     void close_up();
     const Block* view(const Entry& e);
 
     size_t budget_;
     uint64_t min_idle_;
-    size_t count_ = 0;
+    size_t count_ = 0;  // live entries, names included
+    size_t names_ = 0;
+    uint32_t made_ = 0;
     uint64_t clock_ = 0;
     std::vector<uint32_t> arena_;
     size_t top_ = 0;      // words in use from the arena's start, gone blocks' too

@@ -109,6 +109,65 @@ TEST(blit_cache_test, blocks_draw_each_pixel_as_the_direct_mapping_wherever_they
         }
 }
 
+TEST(blit_cache_test, scales_that_land_on_the_same_pixels_share_one_block) {
+    // Sparks: each its own scale between 0.4 and 0.8, all of one frame. Most
+    // land on the same pixel centres as some other scale.
+    Sheet sheet(11);
+    BlitCache cache;
+    const BlitInk spark{BlitOp::add, 225, 100, 100, 77};
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<float> scale(0.4f, 0.8f);
+    const int scales = 400;
+    for (int i = 0; i < scales; ++i) {
+        const double s = scale(gen);
+        const Mapping m{0, s, s};
+        for (int k = 0; k < 3; ++k) {
+            const auto& at = points[(i + k) % 9];
+            Picture p = background(static_cast<uint32_t>(i * 3 + k));
+            zp::blit_mapped(p.target(), sheet.frame(&cache), at[0], at[1], 0, s, s, spark);
+            ASSERT_EQ(p.rgb(), direct(sheet, m, spark, at[0], at[1], static_cast<uint32_t>(i * 3 + k)).rgb())
+                << what(m, spark, at[0], at[1]);
+        }
+    }
+    // A 13 x 11 frame shrunk to under 11 x 9 has only a few dozen such mappings.
+    EXPECT_GT(cache.blocks(), 5u);
+    EXPECT_LT(cache.blocks(), 60u);
+}
+
+TEST(blit_cache_test, a_second_name_never_shows_another_block) {
+    // One-pixel blocks, free to go as soon as room is wanted: the entries run
+    // out first, and the oldest goes to make room for the next. A name made
+    // after its block is newer than it, so the block goes first and its
+    // entry is taken at once by the block that wanted the room.
+    BlitCache cache(64 << 10, 1);
+    auto key = [](uint64_t frame) {
+        BlitCache::Key k;
+        k.frame = frame;
+        return k;
+    };
+    auto make = [&](uint64_t frame) {
+        const BlitCache::Key k = key(frame);
+        const uint32_t px = 0xFF000000u | static_cast<uint32_t>(frame);
+        if (cache.find(k)) return false;  // as a draw asks: the lookups are the cache's clock
+        cache.wants(k, 1, 1);  // the first ask only marks it
+        return cache.wants(k, 1, 1) && cache.keep(k, 0, 0, 1, 1, &px);
+    };
+    ASSERT_TRUE(make(1));
+    const BlitCache::Block* named = cache.share(key(1000), key(1));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->px[0] & 0xFFFFFFu, 1u);
+    for (uint64_t f = 2; f < 100000; ++f) {
+        const size_t before = cache.blocks();
+        ASSERT_TRUE(make(f));
+        if (cache.blocks() > before) continue;
+        // Block 1 has gone: its name shows nothing now, never block f.
+        const BlitCache::Block* b = cache.find(key(1000));
+        EXPECT_EQ(b, nullptr) << "it shows " << (b->px[0] & 0xFFFFFFu);
+        return;
+    }
+    FAIL() << "no block ever went";
+}
+
 TEST(blit_cache_test, a_full_cache_never_draws_a_stale_block) {
     // A budget of a few blocks, each free to go as soon as another wants room.
     const size_t budget = 96 << 10;
