@@ -661,31 +661,46 @@ private:
 #if defined(__x86_64__) && defined(__GNUC__)
 // Eight pixels of a block: all opaque (a frame's own), so their alpha is the
 // ink's, the same for every pixel, and the blend needs no per-pixel weight.
-template <BlitOp op, bool white>
+// With every factor under 255, x * f / 255 truncated is one multiply,
+// (x * ceil(f * 65536 / 255)) >> 16, exact for every byte x: `by_high` takes
+// the factors in that form.
+template <BlitOp op, bool white, bool by_high>
 ZP_AVX2 inline __m256i mix_opaque2(__m256i s, __m256i d, __m256i tint, __m256i a, __m256i keep) {
+    if constexpr (by_high) {
+        const __m256i tinted = white ? s : _mm256_mulhi_epu16(s, tint);
+        const __m256i c = _mm256_mulhi_epu16(tinted, a);
+        if constexpr (op == BlitOp::blend) return _mm256_add_epi16(c, _mm256_mulhi_epu16(d, keep));
+        return _mm256_add_epi16(c, d);
+    }
     const __m256i tinted = white ? s : div255(_mm256_mullo_epi16(s, tint));
     const __m256i c = div255(_mm256_mullo_epi16(tinted, a));
     if constexpr (op == BlitOp::blend) return _mm256_add_epi16(c, div255(_mm256_mullo_epi16(d, keep)));
     return _mm256_add_epi16(c, d);
 }
 
-template <BlitOp op, bool white>
+template <BlitOp op, bool white, bool by_high>
 ZP_AVX2 inline __m256i mix_opaque8(__m256i s8, __m256i d8, __m256i tint, __m256i a, __m256i keep) {
     const __m256i z = _mm256_setzero_si256();
-    const __m256i lo = mix_opaque2<op, white>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, a, keep);
-    const __m256i hi = mix_opaque2<op, white>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, a, keep);
+    const __m256i lo =
+        mix_opaque2<op, white, by_high>(_mm256_unpacklo_epi8(s8, z), _mm256_unpacklo_epi8(d8, z), tint, a, keep);
+    const __m256i hi =
+        mix_opaque2<op, white, by_high>(_mm256_unpackhi_epi8(s8, z), _mm256_unpackhi_epi8(d8, z), tint, a, keep);
     return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
 }
 
+// A factor f of 0..254 as the multiplier whose high half divides by 255.
+constexpr short high_factor(uint32_t f) { return static_cast<short>(static_cast<uint16_t>((f * 65536 + 254) / 255)); }
+
 // Every run of rows [y0, y1) of a block whose top-left pixel is at (left,
 // top), columns [cx0, cx1) of it, the ink's constants made once.
-template <BlitOp op, bool white>
+template <BlitOp op, bool white, bool by_high>
 ZP_AVX2 void block_runs_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1,
                              int cx0, int cx1, const Mix& m) {
-    const short r = static_cast<short>(m.r), g = static_cast<short>(m.g), bl = static_cast<short>(m.b);
+    auto factor = [](uint32_t f) { return by_high ? high_factor(f) : static_cast<short>(f); };
+    const short r = factor(m.r), g = factor(m.g), bl = factor(m.b);
     const __m256i tint = _mm256_set_epi16(0, r, g, bl, 0, r, g, bl, 0, r, g, bl, 0, r, g, bl);
-    const __m256i a = _mm256_set1_epi16(static_cast<short>(m.a));
-    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - m.a));
+    const __m256i a = _mm256_set1_epi16(factor(m.a));
+    const __m256i keep = _mm256_set1_epi16(factor(255 - m.a));
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch;
@@ -698,16 +713,37 @@ ZP_AVX2 void block_runs_avx2(const BlitTarget& t, const BlitCache::Block& b, int
             for (; k + 8 <= e; k += 8) {
                 const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
                 const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drow + k));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(drow + k), mix_opaque8<op, white>(s8, d8, tint, a, keep));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(drow + k),
+                                    mix_opaque8<op, white, by_high>(s8, d8, tint, a, keep));
             }
             if (k < e) {
                 const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(e - k), lane);
                 const __m256i s8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + k), mask);
                 const __m256i d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(drow + k), mask);
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(drow + k), mask, mix_opaque8<op, white>(s8, d8, tint, a, keep));
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(drow + k), mask,
+                                       mix_opaque8<op, white, by_high>(s8, d8, tint, a, keep));
             }
         }
     }
+}
+
+// Whether every factor the blend multiplies by is under 255 (and the
+// picture's is over 0), so each division is one high multiply.
+bool high_factors(BlitOp op, const Mix& m) {
+    const bool tint = m.white || std::max({m.r, m.g, m.b}) < 255;
+    return tint && m.a < 255 && (op != BlitOp::blend || m.a > 0);
+}
+
+template <BlitOp op>
+ZP_AVX2 void block_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1, int cx0,
+                        int cx1, const Mix& m) {
+    const bool high = high_factors(op, m);
+    if (m.white) {
+        return high ? block_runs_avx2<op, true, true>(t, b, left, top, y0, y1, cx0, cx1, m)
+                    : block_runs_avx2<op, true, false>(t, b, left, top, y0, y1, cx0, cx1, m);
+    }
+    return high ? block_runs_avx2<op, false, true>(t, b, left, top, y0, y1, cx0, cx1, m)
+                : block_runs_avx2<op, false, false>(t, b, left, top, y0, y1, cx0, cx1, m);
 }
 #endif
 
@@ -720,10 +756,7 @@ void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double
     const int cx0 = std::max(0, left) - left, cx1 = std::min(t.w, left + b.w) - left;  // in the block
     if (cx0 >= cx1) return;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (has_avx2 && !m.copy) {
-        return m.white ? block_runs_avx2<op, true>(t, b, left, top, y0, y1, cx0, cx1, m)
-                       : block_runs_avx2<op, false>(t, b, left, top, y0, y1, cx0, cx1, m);
-    }
+    if (has_avx2 && !m.copy) return block_avx2<op>(t, b, left, top, y0, y1, cx0, cx1, m);
 #endif
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch;
