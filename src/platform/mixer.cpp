@@ -89,6 +89,15 @@ Sound decode_ogg_file(const std::string& path) {
         rs.feed(chunk.data(), static_cast<size_t>(n), snd->samples);
     ov_clear(&vf);
     if (snd->samples.empty()) return nullptr;
+    std::vector<float>& v = snd->samples;
+    bool same = true;
+    for (size_t i = 0; same && i < v.size(); i += 2) same = v[i] == v[i + 1];
+    if (same) {
+        for (size_t i = 0; i < v.size() / 2; ++i) v[i] = v[i * 2];
+        v.resize(v.size() / 2);
+        v.shrink_to_fit();
+        snd->channels = 1;
+    }
     return snd;
 }
 
@@ -382,8 +391,17 @@ void Mixer::mix(float* out, int frames) {
         if (s.snd) {
             if (s.paused) continue;
             const size_t n = std::min(static_cast<size_t>(frames), s.snd->frames() - s.pos);
-            const float* src = &s.snd->samples[s.pos * 2];
-            for (size_t i = 0; i < n * 2; ++i) out[i] += src[i] * s.vol;
+            if (s.snd->channels == 1) {
+                const float* src = &s.snd->samples[s.pos];
+                for (size_t i = 0; i < n; ++i) {
+                    const float v = src[i] * s.vol;
+                    out[i * 2] += v;
+                    out[i * 2 + 1] += v;
+                }
+            } else {
+                const float* src = &s.snd->samples[s.pos * 2];
+                for (size_t i = 0; i < n * 2; ++i) out[i] += src[i] * s.vol;
+            }
             s.pos += n;
             if (s.pos >= s.snd->frames()) s.active = false;
         } else if (s.tune) {

@@ -16,10 +16,14 @@ namespace zp {
 
 constexpr int mix_rate = 44100;
 
-// A whole effect, stereo interleaved at mix_rate.
+// A whole effect at mix_rate: stereo interleaved, or one channel heard in
+// both when the two were the same (most effects: half the memory).
 struct PcmSound {
     std::vector<float> samples;
-    size_t frames() const { return samples.size() / 2; }
+    int channels = 2;
+    size_t frames() const { return samples.size() / static_cast<size_t>(channels); }
+    // Channel c (0 left, 1 right) of a frame.
+    float at(size_t frame, int c) const { return samples[frame * channels + (channels > 1 ? c : 0)]; }
 };
 
 // The file decoded whole; null when it is missing or not Ogg Vorbis.

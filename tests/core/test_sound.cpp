@@ -237,8 +237,8 @@ TEST(tunes_test, the_hazard_cycle_sound_plays_at_full_volume_in_a_game) {
     ASSERT_EQ(g.play_phase, phase_hazards);
     ASSERT_NE(g.snd_process, nullptr);
     const std::vector<float> heard = mix(g.pf, 4096);
-    const std::vector<float> whole(g.snd_process->samples.begin(),
-                                   g.snd_process->samples.begin() + heard.size());
+    std::vector<float> whole;
+    for (size_t i = 0; i < heard.size(); ++i) whole.push_back(g.snd_process->at(i / 2, static_cast<int>(i % 2)));
     EXPECT_TRUE(heard == whole);
 }
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Sample i of an effect as the mix lays samples out: left and right in turn.
+float interleaved(const zp::PcmSound& s, size_t i) { return s.at(i / 2, static_cast<int>(i % 2)); }
+
 struct mixer_test : ::testing::Test {
     zp::Platform pf;
     zp::Sound tone;
@@ -37,20 +40,23 @@ struct mixer_test : ::testing::Test {
     // The tone's samples from frame `from` on, times `vol`.
     void expect_tone(const std::vector<float>& out, size_t from, float vol) {
         for (size_t i = 0; i < out.size(); ++i)
-            ASSERT_FLOAT_EQ(out[i], tone->samples[(from * 2 + i) % tone->samples.size()] * vol) << i;
+            ASSERT_FLOAT_EQ(out[i], interleaved(*tone, (from * 2 + i) % (2 * tone->frames())) * vol) << i;
     }
 };
 
-TEST_F(mixer_test, effects_decode_to_stereo_at_the_mix_rate) {
+TEST_F(mixer_test, effects_decode_at_the_mix_rate_and_a_channel_heard_twice_is_kept_once) {
     EXPECT_NEAR(static_cast<double>(tone->frames()), 0.25 * zp::mix_rate, 2.0);
     // 440 Hz left and 660 Hz right: the channels differ.
     double diff = 0;
-    for (size_t i = 0; i < tone->frames(); ++i) diff += std::fabs(tone->samples[i * 2] - tone->samples[i * 2 + 1]);
+    for (size_t i = 0; i < tone->frames(); ++i) diff += std::fabs(tone->at(i, 0) - tone->at(i, 1));
     EXPECT_GT(diff, 100.0);
     const zp::Sound mono = pf.load_sound("mono22k.ogg");  // 22.05 kHz, one channel
     ASSERT_NE(mono, nullptr);
     EXPECT_NEAR(static_cast<double>(mono->frames()), 0.25 * zp::mix_rate, 4.0);
-    for (size_t i = 0; i < mono->frames(); ++i) ASSERT_EQ(mono->samples[i * 2], mono->samples[i * 2 + 1]);
+    // Its two channels are the same, so it is kept once; the tone's are not.
+    EXPECT_EQ(mono->channels, 1);
+    EXPECT_EQ(tone->channels, 2);
+    EXPECT_EQ(mono->samples.size(), mono->frames());
 }
 
 TEST_F(mixer_test, mixing_without_a_device_pulls_the_sound) {
@@ -83,7 +89,7 @@ TEST_F(mixer_test, overlapping_plays_add) {
     pf.play(tone, false);
     pf.play(tone, false);
     const std::vector<float> out = pull(200);
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], 2 * tone->samples[i]);
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], 2 * interleaved(*tone, i));
 }
 
 TEST_F(mixer_test, calls_on_an_ended_channel_are_harmless) {
@@ -152,7 +158,7 @@ TEST_F(mixer_test, a_streamed_tune_loops_without_a_seam) {
     }
     ASSERT_GT(all.size() / 2, 3 * len);
     for (size_t i = 2 * zp::Mixer::fade_frames; i < all.size(); ++i)
-        ASSERT_NEAR(all[i], tone->samples[i % tone->samples.size()], 1e-4f) << "frame " << i / 2;
+        ASSERT_NEAR(all[i], interleaved(*tone, i % (2 * tone->frames())), 1e-4f) << "frame " << i / 2;
     EXPECT_TRUE(pf.channel_playing(ch));
 }
 
@@ -164,7 +170,7 @@ TEST_F(mixer_test, a_tune_without_loop_ends) {
     EXPECT_TRUE(pf.channel_playing(ch));
     const std::vector<float> first = pull(400);
     for (size_t i = 2 * zp::Mixer::fade_frames; i < first.size(); ++i)
-        ASSERT_NEAR(first[i], tone->samples[i] * 0.25f, 1e-4f);
+        ASSERT_NEAR(first[i], interleaved(*tone, i) * 0.25f, 1e-4f);
     pull(static_cast<int>(tone->frames()));
     EXPECT_FALSE(pf.channel_playing(ch));
     EXPECT_TRUE(silent(pull(100)));
@@ -176,7 +182,7 @@ TEST_F(mixer_test, a_tune_at_another_rate_streams_as_it_decodes) {
     pf.stream("mono22k.ogg", false, false);
     const std::vector<float> out = pull(static_cast<int>(mono->frames()));
     for (size_t i = 2 * zp::Mixer::fade_frames; i < out.size(); ++i)
-        ASSERT_NEAR(out[i], mono->samples[i], 1e-4f) << "frame " << i / 2;
+        ASSERT_NEAR(out[i], interleaved(*mono, i), 1e-4f) << "frame " << i / 2;
 }
 
 TEST_F(mixer_test, starting_a_tune_again_begins_it_anew) {
@@ -185,7 +191,7 @@ TEST_F(mixer_test, starting_a_tune_again_begins_it_anew) {
     pf.channel_stop(ch);
     ch = pf.stream("tone.ogg", true, false);
     const std::vector<float> out = pull(zp::Mixer::fade_frames + 200);
-    for (size_t i = 2 * zp::Mixer::fade_frames; i < out.size(); ++i) ASSERT_NEAR(out[i], tone->samples[i], 1e-4f);
+    for (size_t i = 2 * zp::Mixer::fade_frames; i < out.size(); ++i) ASSERT_NEAR(out[i], interleaved(*tone, i), 1e-4f);
 }
 
 // The largest jump between neighbouring samples, `before` being the sample
@@ -201,7 +207,7 @@ float largest_step(const std::vector<float>& v, float before_l, float before_r) 
 TEST_F(mixer_test, a_tune_fades_in_and_out_without_a_click) {
     const zp::Sound loud = pf.load_sound("loud.ogg");
     ASSERT_NE(loud, nullptr);
-    ASSERT_GT(std::fabs(loud->samples[0]), 0.7f);  // the fixture does start loud
+    ASSERT_GT(std::fabs(loud->at(0, 0)), 0.7f);  // the fixture does start loud
     constexpr float bound = 0.04f;
     enum class act { start, pause, resume, stop };
     for (const act a : {act::start, act::pause, act::resume, act::stop}) {
@@ -251,7 +257,7 @@ TEST_F(mixer_test, a_full_mixer_takes_the_oldest_effect_and_keeps_the_tune) {
     const zp::Sound loud = pf.load_sound("loud.ogg");
     const std::vector<float> out = pull(1000);
     for (size_t i = 2 * zp::Mixer::fade_frames; i < out.size(); ++i)
-        ASSERT_NEAR(out[i], loud->samples[i], 1e-4f) << "frame " << i / 2;
+        ASSERT_NEAR(out[i], interleaved(*loud, i), 1e-4f) << "frame " << i / 2;
 }
 
 }  // namespace
@@ -300,7 +306,7 @@ TEST(mixer_alone_test, the_loudest_mix_stays_under_full_scale) {
     const size_t at = pulled;
     pull_peak(4);
     for (size_t i = 0; i < out.size(); ++i)
-        ASSERT_FLOAT_EQ(out[i], ref->samples[(at + 3 * piece) * 2 + i]) << "sample " << i;
+        ASSERT_FLOAT_EQ(out[i], interleaved(*ref, (at + 3 * piece) * 2 + i)) << "sample " << i;
     EXPECT_TRUE(mixer.playing(tune));
 }
 
