@@ -1009,31 +1009,37 @@ void BlitCache::touch(uint32_t i) {
     }
 }
 
-uint32_t BlitCache::block_of(const Entry& e) const {
-    if (e.names == none) return static_cast<uint32_t>(&e - entries_.data());
+uint32_t BlitCache::block_of(uint32_t i) const {
+    const Entry& e = entries_[i];
+    if (e.names == none) return i;
     const Entry& b = entries_[e.names];
     return b.live && b.names == none && b.made == e.names_made ? e.names : none;
 }
 
-const BlitCache::Block* BlitCache::find(const Key& k) {
+uint32_t BlitCache::lookup(const Key& k) {
     ++clock_;
     const uint32_t e = slots_[slot_of(k, hash_of(k))];
-    if (e == 0) return nullptr;
+    if (e == 0) return none;
     const uint32_t i = e - 1;
-    const uint32_t b = block_of(entries_[i]);
+    const uint32_t b = block_of(i);
     if (b == none) {  // named a block that has gone
         drop(i);
-        return nullptr;
+        return none;
     }
     touch(i);
     if (b != i) touch(b);  // in use under another name: it stays
-    return view(entries_[b]);
+    return b;
+}
+
+const BlitCache::Block* BlitCache::find(const Key& k) {
+    const uint32_t b = lookup(k);
+    return b == none ? nullptr : view(entries_[b]);
 }
 
 const BlitCache::Block* BlitCache::share(const Key& k, const Key& to) {
-    const Block* found = find(to);
-    if (!found) return nullptr;
-    const uint32_t b = slots_[slot_of(to, hash_of(to))] - 1;
+    const uint32_t b = lookup(to);
+    if (b == none) return nullptr;
+    const Block* found = view(entries_[b]);
     const uint32_t h = hash_of(k);
     // A name takes an entry and no words, so making room never moves a block.
     if (slots_[slot_of(k, h)] != 0 || !make_room(0)) return found;

@@ -114,7 +114,8 @@ private:
     void push_front(uint32_t i);
     void drop(uint32_t i);
     void touch(uint32_t i);
-    uint32_t block_of(const Entry& e) const;  // the entry holding e's block, or none when it has gone
+    uint32_t block_of(uint32_t i) const;  // the entry holding entry i's block, or none when it has gone
+    uint32_t lookup(const Key& k);        // the entry holding k's block, touched; none when there is none
     bool make_room(size_t words);
     void close_up();
     const Block* view(const Entry& e);
