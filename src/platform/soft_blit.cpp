@@ -744,10 +744,10 @@ bool high_factors(BlitOp op, const Mix& m) {
     return tint && m.a < 255 && (op != BlitOp::blend || m.a > 0);
 }
 
-// Where the processor has AVX-512 (BW and VL): a block whose runs are all
-// 16 pixels or fewer, none cut by the picture's sides, takes one masked
-// 16-pixel step a run, with no loop or tail to decide per row. The
-// arithmetic is the 8-pixel one's, lane for lane.
+// Where the processor has AVX-512 (BW and VL): a block none of whose runs
+// the picture's sides cut takes masked 16-pixel steps, one for most runs of
+// sprites this small, with no tail to decide per row. The arithmetic is the
+// 8-pixel one's, lane for lane.
 #define ZP_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 const bool has_avx512 =
     __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
@@ -771,7 +771,7 @@ ZP_AVX512 inline __m512i mix_opaque2(__m512i s, __m512i d, __m512i tint, __m512i
 }
 
 template <BlitOp op, bool white, bool by_high>
-ZP_AVX512 void narrow_block_avx512(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1,
+ZP_AVX512 void block_avx512(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1,
                                    const Mix& m) {
     auto factor = [](uint32_t f) {
         return uint64_t{by_high ? static_cast<uint16_t>(high_factor(f)) : static_cast<uint16_t>(f)};
@@ -786,16 +786,20 @@ ZP_AVX512 void narrow_block_avx512(const BlitTarget& t, const BlitCache::Block& 
         uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch + left;
         const uint32_t* src = b.px + b.row_px[v];
         for (uint32_t i = b.row_run[v], end = b.row_run[v + 1]; i < end; ++i) {
-            const uint32_t r = b.runs[i], n = r >> 16;
+            const uint32_t r = b.runs[i];
             uint32_t* dst = row + (r & 0xFFFFu);
-            const __mmask16 k = static_cast<__mmask16>((1u << n) - 1u);
-            const __m512i s16 = _mm512_maskz_loadu_epi32(k, src), d16 = _mm512_maskz_loadu_epi32(k, dst);
-            const __m512i lo = mix_opaque2<op, white, by_high>(_mm512_unpacklo_epi8(s16, z),
-                                                               _mm512_unpacklo_epi8(d16, z), tint, a, keep);
-            const __m512i hi = mix_opaque2<op, white, by_high>(_mm512_unpackhi_epi8(s16, z),
-                                                               _mm512_unpackhi_epi8(d16, z), tint, a, keep);
-            _mm512_mask_storeu_epi32(dst, k, _mm512_and_si512(_mm512_packus_epi16(lo, hi), rgb));
-            src += n;
+            // Most runs are one step; a longer one takes whole steps, then the rest.
+            for (uint32_t left_n = r >> 16; left_n > 0;) {
+                const uint32_t n = std::min(left_n, 16u);
+                const __mmask16 k = static_cast<__mmask16>((1u << n) - 1u);
+                const __m512i s16 = _mm512_maskz_loadu_epi32(k, src), d16 = _mm512_maskz_loadu_epi32(k, dst);
+                const __m512i lo = mix_opaque2<op, white, by_high>(_mm512_unpacklo_epi8(s16, z),
+                                                                   _mm512_unpacklo_epi8(d16, z), tint, a, keep);
+                const __m512i hi = mix_opaque2<op, white, by_high>(_mm512_unpackhi_epi8(s16, z),
+                                                                   _mm512_unpackhi_epi8(d16, z), tint, a, keep);
+                _mm512_mask_storeu_epi32(dst, k, _mm512_and_si512(_mm512_packus_epi16(lo, hi), rgb));
+                src += n, dst += n, left_n -= n;
+            }
         }
     }
 }
@@ -804,13 +808,13 @@ template <BlitOp op>
 ZP_AVX2 void block_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1, int cx0,
                         int cx1, const Mix& m) {
     const bool high = high_factors(op, m);
-    if (has_avx512 && b.widest <= 16 && cx0 == 0 && cx1 == b.w) {
+    if (has_avx512 && cx0 == 0 && cx1 == b.w) {
         if (m.white) {
-            return high ? narrow_block_avx512<op, true, true>(t, b, left, top, y0, y1, m)
-                        : narrow_block_avx512<op, true, false>(t, b, left, top, y0, y1, m);
+            return high ? block_avx512<op, true, true>(t, b, left, top, y0, y1, m)
+                        : block_avx512<op, true, false>(t, b, left, top, y0, y1, m);
         }
-        return high ? narrow_block_avx512<op, false, true>(t, b, left, top, y0, y1, m)
-                    : narrow_block_avx512<op, false, false>(t, b, left, top, y0, y1, m);
+        return high ? block_avx512<op, false, true>(t, b, left, top, y0, y1, m)
+                    : block_avx512<op, false, false>(t, b, left, top, y0, y1, m);
     }
     if (m.white) {
         return high ? block_runs_avx2<op, true, true>(t, b, left, top, y0, y1, cx0, cx1, m)
@@ -1071,7 +1075,7 @@ bool BlitCache::make_room(size_t words) {
 const BlitCache::Block* BlitCache::view(const Entry& e) {
     const uint32_t* row_run = arena_.data() + e.at;
     const uint32_t h = static_cast<uint32_t>(e.h);
-    view_ = {e.ox, e.oy, e.w, e.h, e.widest, row_run, row_run + h + 1, row_run + 2 * h + 1, row_run + 2 * h + 1 + e.runs};
+    view_ = {e.ox, e.oy, e.w, e.h, row_run, row_run + h + 1, row_run + 2 * h + 1, row_run + 2 * h + 1 + e.runs};
     return &view_;
 }
 
@@ -1168,7 +1172,6 @@ const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int
     uint32_t* run = row_px + hh;
     uint32_t* px = run + runs;
     uint32_t nr = 0, np = 0;
-    int widest = 0;
     for (int v = 0; v < h; ++v) {
         const uint32_t* row = rect + static_cast<size_t>(v) * w;
         row_run[v] = nr, row_px[v] = np;
@@ -1180,7 +1183,6 @@ const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int
             const int start = u;
             while (u < w && (row[u] >> 24) != 0) px[np++] = row[u++];
             run[nr++] = static_cast<uint32_t>(start) | static_cast<uint32_t>(u - start) << 16;
-            widest = std::max(widest, u - start);
         }
     }
     row_run[h] = nr;
@@ -1189,7 +1191,6 @@ const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int
     e.hash = hash_of(k);
     e.ox = ox, e.oy = oy, e.w = w, e.h = h;
     e.at = static_cast<uint32_t>(top_), e.words = static_cast<uint32_t>(words), e.runs = nr;
-    e.widest = widest;
     e.made = ++made_;
     e.names = none;
     e.used = clock_;

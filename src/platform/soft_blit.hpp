@@ -65,7 +65,6 @@ public:
     struct Block {
         int ox = 0, oy = 0;  // its top-left pixel from the handle's point
         int w = 0, h = 0;
-        int widest = 0;                     // its longest run
         const uint32_t* row_run = nullptr;  // h + 1 entries: a row's first run
         const uint32_t* row_px = nullptr;   // h entries: where a row's first pixel is in px
         const uint32_t* runs = nullptr;     // x | n << 16
@@ -100,7 +99,6 @@ private:
         Key key;
         int32_t ox = 0, oy = 0, w = 0, h = 0;
         uint32_t at = 0, words = 0, runs = 0;  // where its words lie in the arena, how many, its runs
-        int32_t widest = 0;
         uint32_t hash = 0;
         uint64_t used = 0;
         uint32_t prev = none, next = none;  // the list by use, most recent first
