@@ -60,16 +60,22 @@ LATE_MS = FRAME_MS * 1.25  # a frame shown more than a quarter frame after its s
 
 
 def window_figures(data):
-    """The paced run's work and gaps between shown frames; the unpaced run's
-    whole frame (work, then the flip with nothing to wait for)."""
+    """The paced run as the game runs it: each frame's own time (its work and
+    its flip, less what the pacer slept) and the gaps between shown frames;
+    the unpaced run's frame (a sleep, then the work, then the flip with
+    nothing to wait for)."""
     paced, unpaced = data["paced"], data["unpaced"]
     gaps = [b[2] - a[2] for a, b in zip(paced, paced[1:])]
-    frame = [w + f for w, f, _ in unpaced]
+    slept = [p[3] if len(p) > 3 else 0.0 for p in paced]
+    flip = [p[1] - s for p, s in zip(paced, slept)]
+    frame = [p[0] + f for p, f in zip(paced, flip)]
+    woken = [u[0] + u[1] for u in unpaced]
     return {
         "work_med": median([p[0] for p in paced]), "work_p99": nearest_rank([p[0] for p in paced], 0.99),
-        "flip_med": median([u[1] for u in unpaced]), "flip_p99": nearest_rank([u[1] for u in unpaced], 0.99),
+        "flip_med": median(flip), "flip_p99": nearest_rank(flip, 0.99),
         "frame_med": median(frame), "frame_p99": nearest_rank(frame, 0.99),
         "frame_mean": sum(frame) / len(frame) if frame else 0.0,
+        "woken_med": median(woken), "woken_p99": nearest_rank(woken, 0.99),
         "late": sum(1 for g in gaps if g > LATE_MS), "shown": len(paced), "longest_gap": max(gaps) if gaps else 0.0,
         "fps": 1000.0 * (len(paced) - 1) / (paced[-1][2] - paced[0][2]) if len(paced) > 1 else 0.0,
     }
@@ -80,20 +86,24 @@ def window_table(results):
     lines = [
         "The shipped path: the real `zantiple` in a 640x480 window under Xvfb, SDL's software renderer, "
         "timed inside (`--bench-frames`); testsprite2 in a window of the same size on the same server.",
-        "A frame is the frame's work and then the flip (what changed from the frame before copied into the "
-        "window's framebuffer and sent) with its deadline already "
-        f"past, {{unpaced}} passes; late and gaps are from {{paced}} passes paced as the game paces them "
-        f"(late: shown over {LATE_MS:.1f} ms after the frame before).",
+        "A frame is its own time as the game runs it, over {paced} passes paced as the game paces them: the "
+        "frame's work, then the flip (what changed from the frame before copied into the window's framebuffer, "
+        "the sleep to the deadline, the sending), less what the pacer slept. Late and gaps are from the same "
+        f"passes (late: shown over {LATE_MS:.1f} ms after the frame before). \"After a sleep\" is the same "
+        "frame over {unpaced} passes that each sleep 17.5 ms just before their work, with the deadline already "
+        "past: a pass woken straight into its work, which the game's loop never does (it sends the frame "
+        "before first).",
         "",
         "| In a window | sprites | work p99 | flip p99 | frame median | frame p99 | p99 / 16.7 ms | "
-        "testsprite2's frame | frame mean / testsprite2 | late | longest gap | frames/s | met |",
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|",
+        "after a sleep: median / p99 | testsprite2's frame | frame mean / testsprite2 | late | longest gap | "
+        "frames/s | met |",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|",
     ]
     counts = {}
     for name, label in (("game", "real game"), ("cannons", "96 laser cannons")):
         data = load_plain(results, f"window_{name}")
         if not data:
-            lines.append(f"| {label} | not run |" + " |" * 11)
+            lines.append(f"| {label} | not run |" + " |" * 12)
             continue
         f = window_figures(data)
         counts = {"paced": f["shown"], "unpaced": len(data["unpaced"])}
@@ -106,6 +116,7 @@ def window_table(results):
         lines.append(
             f"| {what} | {data['sprites']} | {fmt_ms(f['work_p99'])} | {fmt_ms(f['flip_p99'])} | "
             f"{fmt_ms(f['frame_med'])} | {fmt_ms(f['frame_p99'])} | {pct(f['frame_p99'])} | "
+            f"{fmt_ms(f['woken_med'])} / {fmt_ms(f['woken_p99'])} ({pct(f['woken_p99'])}) | "
             + (f"{fmt_ms(ref_ms)} ({r['fps']:.0f}/s) | {ratio:.2f} | " if ref_ms else "not run | | ")
             + f"{f['late']} of {f['shown']} | {fmt_ms(f['longest_gap'])} | {f['fps']:.2f} | {verdict(ok)} |")
     lines[1] = lines[1].format(**counts) if counts else lines[1]
@@ -113,7 +124,7 @@ def window_table(results):
     if sleep:
         gaps = sleep["gaps_ms"]
         late = sum(1 for g in gaps if g > LATE_MS)
-        lines.append(f"| reference: a bare sleep to each 60 Hz deadline, nothing drawn | | | | | | | | | "
+        lines.append(f"| reference: a bare sleep to each 60 Hz deadline, nothing drawn | | | | | | | | | | "
                      f"{late} of {sleep['count']} | {fmt_ms(max(gaps))} | | |")
     lines.append("")
     lines.append("Targets: frame p99 at most 10 % of 16.7 ms, frame at most 1.0x testsprite2's with the same "

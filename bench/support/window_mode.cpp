@@ -6,10 +6,12 @@
 //       turn's hazard cycle, the first with lasers; keeps the busiest pass of
 //       its laser step; then runs that same pass and the one before it again
 //       and again, by turns: N passes paced as the game paces them (the flip
-//       waits for the frame's deadline), then N / 3 with the deadline already
-//       past before each, so the flip is only its own work (what changed
-//       copied into the window and sent); FILE.png gets the busiest pass's
-//       picture.
+//       waits for the frame's deadline; each pass records how long the pacer
+//       slept, waking included, so the frame's own time is its span less
+//       that), then N / 3
+//       with a sleep before each and the deadline already past, so the flip
+//       is only its own work (what changed copied into the window and sent);
+//       FILE.png gets the busiest pass's picture.
 //   zantiple --bench-frames FILE --startup
 //       the time at which the first main-menu frame has been shown.
 //   zantiple --bench-frames FILE --idle SECONDS
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "platform/bench_hooks.hpp"
 #include "platform/screen_info.hpp"
 #include "platform/scripted.hpp"
 #include "play/hud.hpp"
@@ -174,13 +177,14 @@ std::optional<Busiest> busiest_laser_pass(Game& g, const Args& a, std::string& w
 }
 
 struct Pass {
-    double work_ms, flip_ms, end_ms;
+    double work_ms, flip_ms, end_ms, slept_ms;
 };
 
 void write_passes(std::FILE* f, const char* name, const std::vector<Pass>& passes) {
     std::fprintf(f, "\"%s\": [", name);
     for (size_t i = 0; i < passes.size(); ++i)
-        std::fprintf(f, "%s[%.4f, %.4f, %.4f]", i ? ", " : "", passes[i].work_ms, passes[i].flip_ms, passes[i].end_ms);
+        std::fprintf(f, "%s[%.4f, %.4f, %.4f, %.4f]", i ? ", " : "", passes[i].work_ms, passes[i].flip_ms,
+                     passes[i].end_ms, passes[i].slept_ms);
     std::fprintf(f, "]");
 }
 
@@ -200,11 +204,12 @@ int run_moment(Game& g, const Args& a, std::FILE* out) {
         (turn++ % 2 ? before : moment).restore(g);
         const auto t0 = clock_type::now();
         frame_work(g);
+        const double asleep = pace_asleep_ms(g.pf);
         const auto t1 = clock_type::now();
         g.pf.flip();
         const auto t2 = clock_type::now();
         after_flip(g);
-        into.push_back({ms_between(t0, t1), ms_between(t1, t2), ms_between(origin, t2)});
+        into.push_back({ms_between(t0, t1), ms_between(t1, t2), ms_between(origin, t2), pace_asleep_ms(g.pf) - asleep});
     };
     // One shown pass first, so the pacer has its anchor; its picture is kept.
     moment.restore(g);

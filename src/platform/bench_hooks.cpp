@@ -1,4 +1,4 @@
-// The plain SDL side of the drawing benchmark.
+// The plain SDL side of the drawing benchmark, and the pacer's sleep.
 #include "platform/bench_hooks.hpp"
 
 #include "platform/impl.hpp"
@@ -23,6 +23,11 @@ bool plain_sdl_copies(Platform& pf, ImageId id, int frame, int count) {
     }
     SDL_FreeSurface(src);
     return true;
+}
+
+double pace_asleep_ms(const Platform& pf) {
+    const MonotonicClock& c = pf.impl().pace_clock;
+    return static_cast<double>(c.asleep()) * 1000.0 / static_cast<double>(c.per_second());
 }
 
 void flush_drawing(Platform&) {}

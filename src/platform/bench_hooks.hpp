@@ -1,5 +1,6 @@
 // Plain SDL drawing onto the platform's own picture, so benchmarks can weigh
-// what our blitter costs against SDL's (no SDL type in this header).
+// what our blitter costs against SDL's, and what the pacer gave away (no SDL
+// type in this header).
 #pragma once
 
 #include "platform/platform.hpp"
@@ -10,6 +11,9 @@ namespace zp {
 // row pattern onto the picture, blended as a masked frame; false without
 // open graphics or with no such frame.
 bool plain_sdl_copies(Platform& pf, ImageId img, int frame, int count);
+// All the time the frame pacer has spent asleep, waking included, in
+// milliseconds: a paced frame's own time is its span less what this grew by.
+double pace_asleep_ms(const Platform& pf);
 // Nothing is queued any more (the blitter draws at once); kept for callers
 // that mark where a frame's drawing ends.
 void flush_drawing(Platform& pf);

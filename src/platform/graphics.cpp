@@ -64,11 +64,13 @@ uint64_t MonotonicClock::now() {
 // An absolute wake-up: no rounding to milliseconds, no time lost between
 // reading the clock and going to sleep, and a signal only resumes the sleep.
 void MonotonicClock::sleep_until(uint64_t t) {
+    const uint64_t from = now();
     timespec ts{};
     ts.tv_sec = static_cast<time_t>(t / 1'000'000'000u);
     ts.tv_nsec = static_cast<long>(t % 1'000'000'000u);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
+    asleep_ += now() - from;
 }
 
 Platform::Platform() : im_(std::make_unique<Impl>()) {}

@@ -59,6 +59,10 @@ public:
     uint64_t now() override;
     uint64_t per_second() const override { return 1'000'000'000; }
     void sleep_until(uint64_t t) override;
+    uint64_t asleep() const { return asleep_; }  // all the time its sleeps took, waking included
+
+private:
+    uint64_t asleep_ = 0;
 };
 
 struct Platform::Impl {

@@ -583,7 +583,17 @@ const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, doub
     // so these are the draw's own, unclipped.
     constexpr int far = 1 << 22;
     thread_local QuarterTables qt;
-    if (!quarter_tables(f, far, far, q, sx, sy, true, false, 2 * far, 2 * far, qt)) return nullptr;
+    if (!quarter_tables(f, far, far, q, sx, sy, true, false, 2 * far, 2 * far, qt)) {
+        // No pixel centre lands in it anywhere (a trail shrunk almost to
+        // nothing): named to an empty block, so drawing it again is a lookup.
+        // Scale 0 is never drawn, so no name by scale is this key.
+        static const BlitCache::Block nothing{};
+        BlitCache::Key none = by_scale;
+        none.sx = none.sy = 0;
+        if (const BlitCache::Block* b = cache.share(by_scale, none)) return b;
+        if (cache.wants(none, 0, 0) && cache.keep(none, 0, 0, 0, 0, nullptr)) cache.share(by_scale, none);
+        return &nothing;
+    }
     const int w = qt.x1 - qt.x0 + 1, h = qt.y1 - qt.y0 + 1;
     if (w > block_side_limit || h > block_side_limit) return nullptr;
     // The tables and where they start make the block: scales that land on the
@@ -734,10 +744,78 @@ bool high_factors(BlitOp op, const Mix& m) {
     return tint && m.a < 255 && (op != BlitOp::blend || m.a > 0);
 }
 
+// Where the processor has AVX-512 (BW and VL): a block none of whose runs
+// the picture's sides cut takes masked 16-pixel steps, one for most runs of
+// sprites this small, with no tail to decide per row. The arithmetic is the
+// 8-pixel one's, lane for lane.
+#define ZP_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
+const bool has_avx512 =
+    __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+
+ZP_AVX512 inline __m512i div255(__m512i x) {
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+template <BlitOp op, bool white, bool by_high>
+ZP_AVX512 inline __m512i mix_opaque2(__m512i s, __m512i d, __m512i tint, __m512i a, __m512i keep) {
+    if constexpr (by_high) {
+        const __m512i tinted = white ? s : _mm512_mulhi_epu16(s, tint);
+        const __m512i c = _mm512_mulhi_epu16(tinted, a);
+        if constexpr (op == BlitOp::blend) return _mm512_add_epi16(c, _mm512_mulhi_epu16(d, keep));
+        return _mm512_add_epi16(c, d);
+    }
+    const __m512i tinted = white ? s : div255(_mm512_mullo_epi16(s, tint));
+    const __m512i c = div255(_mm512_mullo_epi16(tinted, a));
+    if constexpr (op == BlitOp::blend) return _mm512_add_epi16(c, div255(_mm512_mullo_epi16(d, keep)));
+    return _mm512_add_epi16(c, d);
+}
+
+template <BlitOp op, bool white, bool by_high>
+ZP_AVX512 void block_avx512(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1,
+                                   const Mix& m) {
+    auto factor = [](uint32_t f) {
+        return uint64_t{by_high ? static_cast<uint16_t>(high_factor(f)) : static_cast<uint16_t>(f)};
+    };
+    // A pixel's channels after unpacking: blue, green, red, then the unused byte.
+    const __m512i tint = _mm512_set1_epi64(static_cast<long long>(factor(m.b) | factor(m.g) << 16 | factor(m.r) << 32));
+    const __m512i a = _mm512_set1_epi16(static_cast<short>(factor(m.a)));
+    const __m512i keep = _mm512_set1_epi16(static_cast<short>(factor(255 - m.a)));
+    const __m512i z = _mm512_setzero_si512(), rgb = _mm512_set1_epi32(0x00FFFFFF);
+    for (int py = y0; py < y1; ++py) {
+        const int v = py - top;
+        uint32_t* row = t.px + static_cast<size_t>(py) * t.pitch + left;
+        const uint32_t* src = b.px + b.row_px[v];
+        for (uint32_t i = b.row_run[v], end = b.row_run[v + 1]; i < end; ++i) {
+            const uint32_t r = b.runs[i];
+            uint32_t* dst = row + (r & 0xFFFFu);
+            // Most runs are one step; a longer one takes whole steps, then the rest.
+            for (uint32_t left_n = r >> 16; left_n > 0;) {
+                const uint32_t n = std::min(left_n, 16u);
+                const __mmask16 k = static_cast<__mmask16>((1u << n) - 1u);
+                const __m512i s16 = _mm512_maskz_loadu_epi32(k, src), d16 = _mm512_maskz_loadu_epi32(k, dst);
+                const __m512i lo = mix_opaque2<op, white, by_high>(_mm512_unpacklo_epi8(s16, z),
+                                                                   _mm512_unpacklo_epi8(d16, z), tint, a, keep);
+                const __m512i hi = mix_opaque2<op, white, by_high>(_mm512_unpackhi_epi8(s16, z),
+                                                                   _mm512_unpackhi_epi8(d16, z), tint, a, keep);
+                _mm512_mask_storeu_epi32(dst, k, _mm512_and_si512(_mm512_packus_epi16(lo, hi), rgb));
+                src += n, dst += n, left_n -= n;
+            }
+        }
+    }
+}
+
 template <BlitOp op>
 ZP_AVX2 void block_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1, int cx0,
                         int cx1, const Mix& m) {
     const bool high = high_factors(op, m);
+    if (has_avx512 && cx0 == 0 && cx1 == b.w) {
+        if (m.white) {
+            return high ? block_avx512<op, true, true>(t, b, left, top, y0, y1, m)
+                        : block_avx512<op, true, false>(t, b, left, top, y0, y1, m);
+        }
+        return high ? block_avx512<op, false, true>(t, b, left, top, y0, y1, m)
+                    : block_avx512<op, false, false>(t, b, left, top, y0, y1, m);
+    }
     if (m.white) {
         return high ? block_runs_avx2<op, true, true>(t, b, left, top, y0, y1, cx0, cx1, m)
                     : block_runs_avx2<op, true, false>(t, b, left, top, y0, y1, cx0, cx1, m);

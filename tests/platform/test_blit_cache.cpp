@@ -134,6 +134,36 @@ TEST(blit_cache_test, scales_that_land_on_the_same_pixels_share_one_block) {
     EXPECT_LT(cache.blocks(), 60u);
 }
 
+TEST(blit_cache_test, a_scale_too_small_to_land_a_pixel_is_kept_as_nothing) {
+    // A trail shrinks by steps to nothing: its smallest scales land no pixel
+    // centre at all, the next few land one or two. Each quarter turn's empty
+    // scales share one empty block; none of it may hide a pixel that lands.
+    Sheet sheet(17);
+    BlitCache cache;
+    const BlitInk trail{BlitOp::add, 255, 255, 255, 40};
+    uint32_t seed = 900;
+    for (const double s : {0.02, 0.04, 0.06, 0.08, 0.1, 0.12, 0.16, 0.2})
+        for (const double rot : {0.0, 90.0, 180.0, 270.0}) {
+            const Mapping m{rot, s, s};
+            for (int k = 0; k < 3; ++k) {
+                const auto& at = points[k];
+                Picture p = background(++seed);
+                zp::blit_mapped(p.target(), sheet.frame(&cache), at[0], at[1], rot, s, s, trail);
+                ASSERT_EQ(p.rgb(), direct(sheet, m, trail, at[0], at[1], seed).rgb()) << what(m, trail, at[0], at[1]);
+            }
+        }
+    // Only the scales that land pixels make blocks of them.
+    BlitCache empty_only;
+    for (int k = 0; k < 3; ++k)
+        for (const double s : {0.02, 0.03, 0.04})
+            for (const double rot : {0.0, 90.0, 180.0, 270.0}) {
+                Picture p = background(7);
+                zp::blit_mapped(p.target(), sheet.frame(&empty_only), 40, 38, rot, s, s, trail);
+            }
+    EXPECT_GE(empty_only.blocks(), 1u);
+    EXPECT_LE(empty_only.blocks(), 4u);
+}
+
 TEST(blit_cache_test, a_second_name_never_shows_another_block) {
     // One-pixel blocks, free to go as soon as room is wanted: the entries run
     // out first, and the oldest goes to make room for the next. A name made
