@@ -747,7 +747,8 @@ bool high_factors(BlitOp op, const Mix& m) {
 // Where the processor has AVX-512 (BW and VL): a block none of whose runs
 // the picture's sides cut takes masked 16-pixel steps, one for most runs of
 // sprites this small, with no tail to decide per row. The arithmetic is the
-// 8-pixel one's, lane for lane.
+// 8-pixel one's, lane for lane, written out again: one copy built for both
+// would let AVX-512 instructions into code that runs where only AVX2 is.
 #define ZP_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 const bool has_avx512 =
     __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
@@ -772,7 +773,7 @@ ZP_AVX512 inline __m512i mix_opaque2(__m512i s, __m512i d, __m512i tint, __m512i
 
 template <BlitOp op, bool white, bool by_high>
 ZP_AVX512 void block_avx512(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1,
-                                   const Mix& m) {
+                            const Mix& m) {
     auto factor = [](uint32_t f) {
         return uint64_t{by_high ? static_cast<uint16_t>(high_factor(f)) : static_cast<uint16_t>(f)};
     };
