@@ -8,10 +8,9 @@
 //       and again, by turns: N passes paced as the game paces them (the flip
 //       waits for the frame's deadline; each pass records how long the pacer
 //       slept, waking included, so the frame's own time is its span less
-//       that), then N / 3
-//       with a sleep before each and the deadline already past, so the flip
-//       is only its own work (what changed copied into the window and sent);
-//       FILE.png gets the busiest pass's picture.
+//       that), then N / 3 with a sleep before each and the deadline already
+//       past, so the flip is only its own work (what changed copied into the
+//       window and sent); FILE.png gets the busiest pass's picture.
 //   zantiple --bench-frames FILE --startup
 //       the time at which the first main-menu frame has been shown.
 //   zantiple --bench-frames FILE --idle SECONDS

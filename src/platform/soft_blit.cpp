@@ -638,6 +638,16 @@ const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, dou
     return kept_or_not(cache, k, k.box[0], k.box[1], w, h, rect.data(), u);
 }
 
+// Calls fn with `flag` as a compile-time constant, for a template argument.
+template <class Fn>
+void by_flag(bool flag, Fn&& fn) {
+    if (flag) {
+        fn(std::true_type{});
+    } else {
+        fn(std::false_type{});
+    }
+}
+
 // The runs of one row of a block that fall inside its columns [cx0, cx1):
 // each as its first column in the block, its pixels and their count.
 class RowRuns {
@@ -806,23 +816,19 @@ ZP_AVX512 void block_avx512(const BlitTarget& t, const BlitCache::Block& b, int 
 }
 
 template <BlitOp op>
-ZP_AVX2 void block_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1, int cx0,
-                        int cx1, const Mix& m) {
-    const bool high = high_factors(op, m);
-    if (has_avx512 && cx0 == 0 && cx1 == b.w) {
-        if (m.white) {
-            return high ? block_avx512<op, true, true>(t, b, left, top, y0, y1, m)
-                        : block_avx512<op, true, false>(t, b, left, top, y0, y1, m);
-        }
-        return high ? block_avx512<op, false, true>(t, b, left, top, y0, y1, m)
-                    : block_avx512<op, false, false>(t, b, left, top, y0, y1, m);
-    }
-    if (m.white) {
-        return high ? block_runs_avx2<op, true, true>(t, b, left, top, y0, y1, cx0, cx1, m)
-                    : block_runs_avx2<op, true, false>(t, b, left, top, y0, y1, cx0, cx1, m);
-    }
-    return high ? block_runs_avx2<op, false, true>(t, b, left, top, y0, y1, cx0, cx1, m)
-                : block_runs_avx2<op, false, false>(t, b, left, top, y0, y1, cx0, cx1, m);
+void block_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int top, int y0, int y1, int cx0, int cx1,
+                const Mix& m) {
+    const bool uncut = has_avx512 && cx0 == 0 && cx1 == b.w;
+    by_flag(m.white, [&](auto white) {
+        by_flag(high_factors(op, m), [&](auto high) {
+            constexpr bool w = decltype(white)::value, h = decltype(high)::value;
+            if (uncut) {
+                block_avx512<op, w, h>(t, b, left, top, y0, y1, m);
+            } else {
+                block_runs_avx2<op, w, h>(t, b, left, top, y0, y1, cx0, cx1, m);
+            }
+        });
+    });
 }
 #endif
 
@@ -854,13 +860,7 @@ void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double
 
 template <class Fn>
 void by_op(BlitOp op, bool soft, Fn&& fn) {
-    auto with = [&](auto o) {
-        if (soft) {
-            fn(o, std::true_type{});
-        } else {
-            fn(o, std::false_type{});
-        }
-    };
+    auto with = [&](auto o) { by_flag(soft, [&](auto s) { fn(o, s); }); };
     switch (op) {
         case BlitOp::blend: with(std::integral_constant<BlitOp, BlitOp::blend>{}); break;
         case BlitOp::add: with(std::integral_constant<BlitOp, BlitOp::add>{}); break;
