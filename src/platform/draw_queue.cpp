@@ -49,7 +49,8 @@ constexpr uint64_t claim_of(uint32_t job, int items, int next) {
 
 }  // namespace
 
-DrawQueue::DrawQueue(int threads, size_t cache_budget) : cache_(cache_budget), threads_(threads_for(threads)) {}
+DrawQueue::DrawQueue(int threads, size_t cache_budget, uint64_t cache_min_idle)
+    : cache_(cache_budget, cache_min_idle), threads_(threads_for(threads)) {}
 
 DrawQueue::~DrawQueue() { stop_helpers(); }
 

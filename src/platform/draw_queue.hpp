@@ -21,8 +21,9 @@ public:
     static constexpr int band_rows = 48;  // a whole number of the flip's change bands
 
     // `threads`: how many draw a busy frame, this one included; 0 picks by
-    // the processor.
-    explicit DrawQueue(int threads = 0, size_t cache_budget = BlitCache::default_budget);
+    // the processor. The cache's budget and idle lookups as BlitCache takes them.
+    explicit DrawQueue(int threads = 0, size_t cache_budget = BlitCache::default_budget,
+                       uint64_t cache_min_idle = BlitCache::default_min_idle);
     ~DrawQueue();
     DrawQueue(const DrawQueue&) = delete;
     DrawQueue& operator=(const DrawQueue&) = delete;
