@@ -220,12 +220,18 @@ void DrawQueue::run(Job job, int items) {
 void DrawQueue::flush(const BlitTarget& t) {
     if (draws_.empty()) return;
     if (!t.px || t.h <= 0) return drop();
+    const auto start = std::chrono::steady_clock::now();
+    const auto took_ms = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     job_target_ = t;
     helped_last_ = 0;
     const int bands = (t.h + band_rows - 1) / band_rows;
     const int peek_items = static_cast<int>((draws_.size() + peeks_an_item - 1) / peeks_an_item);
-    if (threads_ <= 1 || draws_.size() < shared_from_ || bands > 0xFFFF || peek_items > 0xFFFF) {
+    if (threads_ <= 1 || draws_.size() < shared_from_ || last_ms_ < shared_from_ms_ || bands > 0xFFFF ||
+        peek_items > 0xFFFF) {
         draw_in_turn(t);
+        last_ms_ = took_ms();
         return drop();
     }
     if (helpers_.empty()) {
@@ -251,6 +257,7 @@ void DrawQueue::flush(const BlitTarget& t) {
     }
     run(Job::bands, bands);
     helped_last_ = helped_.load(std::memory_order_relaxed);
+    last_ms_ = 2.0 * took_ms();
     drop();
 }
 

@@ -46,9 +46,10 @@ public:
 
     void set_threads(int n);  // as the constructor takes it
     int threads() const { return threads_; }
-    // Frames with at least this many draws are shared out; fewer are drawn
-    // here, where waking other threads would cost more than it saves.
-    void set_shared_from(size_t draws) { shared_from_ = draws; }
+    // Frames are shared out when they have at least this many draws and the
+    // frame before took at least this long to draw (shared, about twice its
+    // time): a menu's few hundred small draws cost less than waking others.
+    void set_shared_from(size_t draws, double ms) { shared_from_ = draws, shared_from_ms_ = ms; }
     int helped_last() const { return helped_last_; }  // items of the last flush done by other threads
     const BlitCache& cache() const { return cache_; }
 
@@ -86,6 +87,8 @@ private:
     BlitCache cache_;
     int threads_ = 1;
     size_t shared_from_ = 256;
+    double shared_from_ms_ = 0.25;
+    double last_ms_ = 0;  // the last flush's drawing, as if on one thread
     int helped_last_ = 0;
 
     // The job shared out: its picture and kind, then claims of its items as

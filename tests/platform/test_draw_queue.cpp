@@ -131,7 +131,7 @@ TEST(draw_queue_test, a_frame_drawn_by_bands_is_the_frame_drawn_draw_by_draw) {
         Sheet sheet;
         DrawQueue q(c.threads, c.cache_budget, c.min_idle);
         const uint64_t moves = q.cache().moves();
-        q.set_shared_from(1);
+        q.set_shared_from(1, 0.0);
         int helped = 0;
         for (int pass = 0; pass < 12; ++pass) {
             const std::vector<Draw> draws = busy_frame(pass, 900);
