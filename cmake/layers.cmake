@@ -23,7 +23,7 @@ set(ZP_PLATFORM_HOOK_HEADERS test_hooks.hpp scripted.hpp bench_hooks.hpp)
 # Pure modules (no library type in them), besides the hooks.
 set(ZP_PLATFORM_TEST_HEADERS
   test_hooks.hpp scripted.hpp bench_hooks.hpp screen_info.hpp changes.hpp collision.hpp input_state.hpp mixer.hpp
-  pacer.hpp soft_blit.hpp)
+  pacer.hpp soft_blit.hpp draw_queue.hpp)
 # The libraries' headers, as an include names them; a computed include
 # (FreeType's `#include FT_FREETYPE_H`) counts as one too.
 set(ZP_LIBRARY_HEADERS "^(SDL|SDL2/|png\\.h$|pngconf\\.h$|pnglibconf\\.h$|libpng|ft2build\\.h$|freetype|vorbis/|ogg/)")

@@ -12,6 +12,7 @@ bool plain_sdl_copies(Platform& pf, ImageId id, int frame, int count) {
     Platform::Impl& m = pf.impl();
     Image* img = m.image(id);
     if (!img || !m.surface || frame < 0 || frame >= img->frames) return false;
+    m.drawn();
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(img->argb.data(), img->aw, img->ah, 32, img->aw * 4,
                                                           SDL_PIXELFORMAT_ARGB8888);
     if (!src) return false;
@@ -30,6 +31,6 @@ double pace_asleep_ms(const Platform& pf) {
     return static_cast<double>(c.asleep()) * 1000.0 / static_cast<double>(c.per_second());
 }
 
-void flush_drawing(Platform&) {}
+void flush_drawing(Platform& pf) { pf.impl().drawn(); }
 
 }  // namespace zp

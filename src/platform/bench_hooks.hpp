@@ -14,8 +14,8 @@ bool plain_sdl_copies(Platform& pf, ImageId img, int frame, int count);
 // All the time the frame pacer has spent asleep, waking included, in
 // milliseconds: a paced frame's own time is its span less what this grew by.
 double pace_asleep_ms(const Platform& pf);
-// Nothing is queued any more (the blitter draws at once); kept for callers
-// that mark where a frame's drawing ends.
+// The frame's drawing made now (it waits for the flip or a read of the
+// picture): where a timed pass of drawing ends.
 void flush_drawing(Platform& pf);
 
 }  // namespace zp

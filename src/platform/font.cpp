@@ -142,7 +142,6 @@ void Platform::draw_text(std::string_view text, float x, float y) {
     const std::vector<uint32_t>& atlas = mask ? f.masked : f.smooth;
     std::vector<FrameRuns>& runs = mask ? f.runs_masked : f.runs_smooth;
     const bool plain = m.sx == 1.0f && m.sy == 1.0f && m.rot == 0.0f;
-    const BlitTarget t = m.target();
     const BlitInk k = m.ink();
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     int pen = 0;
@@ -156,9 +155,9 @@ void Platform::draw_text(std::string_view text, float x, float y) {
             const BlitFrame frame{&atlas[static_cast<size_t>(g->y) * f.aw + g->x], f.aw, g->w, g->h, -ox, -oy,
                                   &runs[static_cast<size_t>(g - f.glyphs)], !mask};
             if (plain) {
-                blit_upright(t, frame, ix + ox, iy + oy, k);
+                m.queue.upright(frame, ix + ox, iy + oy, k);
             } else {
-                blit_mapped(t, frame, x, y, m.rot, m.sx, m.sy, k);  // not snapped: centred text keeps its place
+                m.queue.mapped(frame, x, y, m.rot, m.sx, m.sy, k, false);  // not snapped: centred text keeps its place
             }
         }
         pen += g->advance;

@@ -96,6 +96,7 @@ Image* Platform::Impl::image(ImageId id) const {
 }
 
 void Platform::Impl::close_graphics() {
+    queue.drop();
     if (screen) SDL_DestroyTexture(screen);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -284,14 +285,7 @@ void Platform::set_clear_color(int r, int g, int b) {
 void Platform::clear() {
     Impl& m = *im_;
     if (!m.surface) return;
-    const uint32_t c = (uint32_t{m.clear_rgb[0]} << 16) | (uint32_t{m.clear_rgb[1]} << 8) | m.clear_rgb[2];
-    const BlitTarget t = m.target();
-    if (c == 0) {  // the game's clear colour: one memset
-        std::memset(t.px, 0, static_cast<size_t>(t.h) * t.pitch * sizeof(uint32_t));
-        return;
-    }
-    std::fill_n(t.px, t.w, c);
-    for (int y = 1; y < t.h; ++y) std::memcpy(t.px + static_cast<size_t>(y) * t.pitch, t.px, t.w * sizeof(uint32_t));
+    m.queue.clear((uint32_t{m.clear_rgb[0]} << 16) | (uint32_t{m.clear_rgb[1]} << 8) | m.clear_rgb[2]);
 }
 
 // The window's framebuffer, when it holds pixels as the picture does; the
@@ -338,6 +332,7 @@ void Platform::Impl::show_changes() {
 // that at the deadline only the present is left.
 void Platform::flip() {
     Impl& m = *im_;
+    m.drawn();
     if (m.shown) return m.show_changes();
     if (!m.renderer || !m.screen) return;
     // Only what changed goes up, and an unchanged picture not at all: a

@@ -26,6 +26,12 @@ BlitTarget Platform::Impl::target() const {
     return {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
 }
 
+BlitTarget Platform::Impl::drawn() const {
+    const BlitTarget t = target();
+    queue.flush(t);
+    return t;
+}
+
 // Mask is blending over pixels whose alpha is 0 or 255; 5 is SDL's modulate.
 BlitInk Platform::Impl::ink() const {
     BlitInk k;
@@ -69,6 +75,7 @@ ImageId Platform::load_image(std::span<const uint8_t> png) {
 void Platform::set_frame(ImageId id, int frame, const Picture& pic, int sx, int sy) {
     Image* img = im_->image(id);
     if (!img || frame < 0 || frame >= img->frames) return;
+    im_->drawn();  // draws still to be made read the frame as it was
     const int ox = img->frame_x(frame), oy = img->frame_y(frame);
     for (int v = 0; v < img->fh; ++v) {
         uint32_t* dst = &img->argb[static_cast<size_t>(oy + v) * img->aw + ox];
@@ -133,12 +140,12 @@ void Platform::draw_image(ImageId id, float x, float y, int frame) {
     if (!img || frame < 0 || frame >= img->frames || !m.surface) return;
     if (m.sx == 0.0f || m.sy == 0.0f) return;
     const BlitFrame f{&img->argb[static_cast<size_t>(img->frame_y(frame)) * img->aw + img->frame_x(frame)],
-                      img->aw, img->fw, img->fh, img->hx, img->hy, &img->runs[frame], false, &m.blocks};
+                      img->aw, img->fw, img->fh, img->hx, img->hy, &img->runs[frame], false};
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     if (m.sx == 1.0f && m.sy == 1.0f && quarter_of(m.rot) == 0) {
-        blit_upright(m.target(), f, ix - img->hx, iy - img->hy, m.ink());
+        m.queue.upright(f, ix - img->hx, iy - img->hy, m.ink());
     } else {
-        blit_mapped(m.target(), f, ix, iy, m.rot, m.sx, m.sy, m.ink());
+        m.queue.mapped(f, ix, iy, m.rot, m.sx, m.sy, m.ink(), true);
     }
 }
 
@@ -149,13 +156,14 @@ void Platform::fill_rect(float x, float y, float w, float h) {
     if (m.blend == blend_mask) k.op = BlitOp::none;  // a rectangle has no clear pixels to leave out
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     const int iw = static_cast<int>(w), ih = static_cast<int>(h);
-    if (quarter_of(m.rot) == 0 && m.sx == 1.0f && m.sy == 1.0f) return fill_upright(m.target(), ix, iy, iw, ih, k);
+    if (quarter_of(m.rot) == 0 && m.sx == 1.0f && m.sy == 1.0f) return m.queue.fill(ix, iy, iw, ih, k);
     // Turned or scaled about its top-left corner, like an image with its
-    // handle there: rare enough to draw through an opaque frame made for it.
+    // handle there: rare enough to draw at once, after what came before,
+    // through an opaque frame made for it.
     if (iw <= 0 || ih <= 0 || static_cast<int64_t>(iw) * ih > int64_t{1} << 22) return;
     const std::vector<uint32_t> solid(static_cast<size_t>(iw) * ih, 0xFFFFFFFFu);
     const BlitFrame f{solid.data(), iw, iw, ih, 0, 0, nullptr};
-    blit_mapped(m.target(), f, ix, iy, m.rot, m.sx, m.sy, k);
+    blit_mapped(m.drawn(), f, ix, iy, m.rot, m.sx, m.sy, k);
 }
 
 // ---- overlap

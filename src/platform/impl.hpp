@@ -13,6 +13,7 @@
 
 #include "platform/changes.hpp"
 #include "platform/collision.hpp"
+#include "platform/draw_queue.hpp"
 #include "platform/input_state.hpp"
 #include "platform/mixer.hpp"
 #include "platform/pacer.hpp"
@@ -102,7 +103,10 @@ struct Platform::Impl {
     float rot = 0.0f, sx = 1.0f, sy = 1.0f;
 
     std::vector<std::unique_ptr<Image>> images;
-    BlitCache blocks;  // images' frames as drawn turned or scaled
+    // The frame's drawing until its picture is needed: made then, by the
+    // frame's own thread or, for a busy one, shared out by bands of rows;
+    // each band keeps the images' frames it draws turned or scaled.
+    mutable DrawQueue queue;
     std::vector<std::unique_ptr<Font>> fonts;
     int font = -1;
     void* ft_library = nullptr;  // FT_Library, opened with the first font
@@ -138,6 +142,7 @@ struct Platform::Impl {
     int take_changes(uint32_t* to, int to_pitch);
     void show_changes();
     BlitTarget target() const;
+    BlitTarget drawn() const;  // the picture with everything asked for drawn
     BlitInk ink() const;  // colour, blend and alpha as the blitter takes them
 };
 

@@ -59,7 +59,7 @@ Picture read_back(const Platform& pf) {
     const Platform::Impl& m = pf.impl();
     Picture pic;
     if (!m.surface) return pic;
-    const BlitTarget t = m.target();
+    const BlitTarget t = m.drawn();
     pic.w = t.w;
     pic.h = t.h;
     pic.px.resize(static_cast<size_t>(pic.w) * pic.h);

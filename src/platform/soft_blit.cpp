@@ -3,6 +3,7 @@
 #include "platform/soft_blit.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +38,10 @@ Mix mix_of(const BlitInk& k, bool soft) {
     const bool copy = (k.op == BlitOp::blend || k.op == BlitOp::none) && white && k.a == 255 && !soft;
     return {k.op, copy, white, k.r, k.g, k.b, k.a};
 }
+
+// The rows of the picture a draw may touch.
+int first_row(const BlitTarget& t) { return std::max(0, t.row0); }
+int end_row(const BlitTarget& t) { return std::min(t.h, t.row1); }
 
 // One source pixel onto the picture with the arithmetic of SDL's generic
 // software blitter (modulate, premultiply, blend, each a truncating division
@@ -259,7 +264,7 @@ void span(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
 template <BlitOp op, bool soft>
 void upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const Mix& m) {
     const int x0 = std::max(0, left), x1 = std::min(t.w, left + f.w);
-    const int y0 = std::max(0, top), y1 = std::min(t.h, top + f.h);
+    const int y0 = std::max(first_row(t), top), y1 = std::min(end_row(t), top + f.h);
     if (x0 >= x1 || y0 >= y1) return;
     for (int y = y0; y < y1; ++y) {
         const int v = y - top;
@@ -360,11 +365,11 @@ bool mapped_box(const BlitFrame& f, double x, double y, double rot, double sx, d
 
 // The frame's pixels for each screen row of [x0, x1] x [y0, y1] (the box
 // above, clipped): `row(py, px, n, pixels)` for the run of pixels whose
-// centre lands inside the box. The mapping starts from the box's top-left
-// pixel (x0, y0).
+// centre lands inside the box, from row `from` on. The mapping starts from
+// the box's top-left pixel (x0, y0) even so.
 template <class Row>
 void mapped_rows(const BlitFrame& f, const MappedBox& b, double x, double y, double sx, double sy, int x0, int x1,
-                 int y0, int y1, Row&& row_out) {
+                 int y0, int y1, int from, Row&& row_out) {
     const double c = b.c, s = b.s;
     // Frame coordinates of a pixel centre in 16.16 fixed point (exact at
     // quarter turns and scale 1, where they are half-integers), their steps
@@ -379,6 +384,10 @@ void mapped_rows(const BlitFrame& f, const MappedBox& b, double x, double y, dou
     const int64_t step_u = au.step, step_v = av.step;
     thread_local std::vector<uint32_t> row;
     row.resize(static_cast<size_t>(x1 - x0 + 1));
+    if (from > y0) {  // the rows above, stepped over as the loop would step
+        u0 += (from - y0) * row_u, v0 += (from - y0) * row_v;
+        y0 = from;
+    }
     for (int py = y0; py <= y1; ++py, u0 += row_u, v0 += row_v) {
         // Only the pixels whose centre lands inside the box.
         int64_t lo = 0, hi = x1 - x0;
@@ -399,9 +408,9 @@ void mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double 
     MappedBox b;
     if (!mapped_box(f, x, y, rot, sx, sy, skips_clear(op), b)) return;
     const int x0 = std::max(0, b.x0), x1 = std::min(t.w - 1, b.x1);
-    const int y0 = std::max(0, b.y0), y1 = std::min(t.h - 1, b.y1);
-    if (x0 > x1 || y0 > y1) return;
-    mapped_rows(f, b, x, y, sx, sy, x0, x1, y0, y1, [&](int py, int px, int n, const uint32_t* pixels) {
+    const int y0 = std::max(0, b.y0), y1 = std::min(end_row(t) - 1, b.y1);
+    if (x0 > x1 || std::max(y0, first_row(t)) > y1) return;
+    mapped_rows(f, b, x, y, sx, sy, x0, x1, y0, y1, first_row(t), [&](int py, int px, int n, const uint32_t* pixels) {
         span<op, soft>(t.px + static_cast<size_t>(py) * t.pitch + px, pixels, n, m);
     });
 }
@@ -493,13 +502,13 @@ template <BlitOp op, bool soft>
 void quarter(const BlitTarget& t, const BlitFrame& f, double x, double y, int q, double sx, double sy, const Mix& m) {
     thread_local QuarterTables qt;
     if (!quarter_tables(f, x, y, q, sx, sy, skips_clear(op), soft, t.w, t.h, qt)) return;
-    const int x0 = qt.x0, y0 = qt.y0, y1 = qt.y1;
+    const int x0 = qt.x0, y0 = qt.y0, y1 = std::min(qt.y1, end_row(t) - 1);
     const int32_t col_step = qt.col_step, row_step = qt.row_step;
     const std::vector<int32_t>&cols = qt.cols, &rows = qt.rows, &col_frac = qt.col_frac, &row_frac = qt.row_frac;
     const int n = qt.x1 - x0 + 1;
     thread_local std::vector<uint32_t> row;
     row.resize(static_cast<size_t>(n));
-    for (int py = y0; py <= y1; ++py) {
+    for (int py = std::max(y0, first_row(t)); py <= y1; ++py) {
         const size_t r = static_cast<size_t>(py - y0);
         const uint32_t* src = f.argb + static_cast<ptrdiff_t>(rows[r]) * row_step;
         if (qt.filter) {
@@ -552,19 +561,6 @@ BlitCache::Key key_of(const BlitFrame& f, double rot, double sx, double sy) {
     return k;
 }
 
-// A block made but not kept (no room): drawn once from its rectangle.
-struct Unkept {
-    const uint32_t* px = nullptr;
-    int ox = 0, oy = 0, w = 0, h = 0;
-};
-
-const BlitCache::Block* kept_or_not(BlitCache& cache, const BlitCache::Key& k, int ox, int oy, int w, int h,
-                                    const uint32_t* rect, Unkept& u) {
-    if (const BlitCache::Block* b = cache.keep(k, ox, oy, w, h, rect)) return b;
-    u = {rect, ox, oy, w, h};
-    return nullptr;
-}
-
 // A table's fingerprint (64 bits, splitmix-mixed word by word).
 uint64_t digest(const int32_t* v, int n) {
     uint64_t h = 0x243F6A8885A308D3ull ^ static_cast<uint64_t>(n);
@@ -575,9 +571,14 @@ uint64_t digest(const int32_t* v, int n) {
     return h;
 }
 
-const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, double sy, Unkept& u) {
+// A quarter turn's first name: by its scale.
+BlitCache::Key by_scale_key(const BlitFrame& f, int q, double sx, double sy) {
+    return key_of(f, 90.0 * q, sx, sy);  // never an angle drawn by mapped_block
+}
+
+const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, double sy) {
     BlitCache& cache = *f.cache;
-    const BlitCache::Key by_scale = key_of(f, 90.0 * q, sx, sy);  // never an angle drawn by mapped_block
+    const BlitCache::Key by_scale = by_scale_key(f, q, sx, sy);
     if (const BlitCache::Block* b = cache.find(by_scale)) return b;
     // Tables made far from the picture's edges: k(p) depends on p - at alone,
     // so these are the draw's own, unclipped.
@@ -611,31 +612,41 @@ const BlitCache::Block* quarter_block(const BlitFrame& f, int q, double sx, doub
         uint32_t* out = rect.data() + static_cast<size_t>(j) * w;
         for (int i = 0; i < w; ++i) out[i] = src[qt.cols[static_cast<size_t>(i)]];
     }
-    if (!kept_or_not(cache, k, k.box[0], k.box[1], w, h, rect.data(), u)) return nullptr;
+    if (!cache.keep(k, k.box[0], k.box[1], w, h, rect.data())) return nullptr;  // no room after all
     return cache.share(by_scale, k);
 }
 
 // At any angle the mapping starts from the screen box's top-left pixel, so
 // the box's offsets from the handle are part of the key, and a box cut by
 // the picture's left or top edge (which moves that start) is drawn directly.
-const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, double rot, double sx, double sy,
-                                     const MappedBox& mb, Unkept& u) {
-    if (mb.x0 < 0 || mb.y0 < 0) return nullptr;
-    const int w = mb.x1 - mb.x0 + 1, h = mb.y1 - mb.y0 + 1;
-    if (w > block_side_limit || h > block_side_limit) return nullptr;
-    BlitCache& cache = *f.cache;
+bool mapped_keeps(const MappedBox& mb) {
+    if (mb.x0 < 0 || mb.y0 < 0) return false;
+    return mb.x1 - mb.x0 + 1 <= block_side_limit && mb.y1 - mb.y0 + 1 <= block_side_limit;
+}
+
+BlitCache::Key mapped_key(const BlitFrame& f, double x, double y, double rot, double sx, double sy,
+                          const MappedBox& mb) {
     BlitCache::Key k = key_of(f, rot, sx, sy);
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     k.box[0] = mb.x0 - ix, k.box[1] = mb.y0 - iy, k.box[2] = mb.x1 - ix, k.box[3] = mb.y1 - iy;
+    return k;
+}
+
+const BlitCache::Block* mapped_block(const BlitFrame& f, double x, double y, double rot, double sx, double sy,
+                                     const MappedBox& mb) {
+    if (!mapped_keeps(mb)) return nullptr;
+    const int w = mb.x1 - mb.x0 + 1, h = mb.y1 - mb.y0 + 1;
+    BlitCache& cache = *f.cache;
+    const BlitCache::Key k = mapped_key(f, x, y, rot, sx, sy, mb);
     if (const BlitCache::Block* b = cache.find(k)) return b;
     if (!cache.wants(k, w, h)) return nullptr;
     thread_local std::vector<uint32_t> rect;
     rect.assign(static_cast<size_t>(w) * h, 0u);
-    mapped_rows(f, mb, x, y, sx, sy, mb.x0, mb.x1, mb.y0, mb.y1, [&](int py, int px, int n, const uint32_t* pixels) {
+    mapped_rows(f, mb, x, y, sx, sy, mb.x0, mb.x1, mb.y0, mb.y1, mb.y0, [&](int py, int px, int n, const uint32_t* pixels) {
         std::memcpy(rect.data() + static_cast<size_t>(py - mb.y0) * w + (px - mb.x0), pixels,
                     static_cast<size_t>(n) * sizeof(uint32_t));
     });
-    return kept_or_not(cache, k, k.box[0], k.box[1], w, h, rect.data(), u);
+    return cache.keep(k, k.box[0], k.box[1], w, h, rect.data());
 }
 
 // Calls fn with `flag` as a compile-time constant, for a template argument.
@@ -837,7 +848,7 @@ void block_avx2(const BlitTarget& t, const BlitCache::Block& b, int left, int to
 template <BlitOp op>
 void draw_block(const BlitTarget& t, const BlitCache::Block& b, double x, double y, const Mix& m) {
     const int left = static_cast<int>(x) + b.ox, top = static_cast<int>(y) + b.oy;
-    const int y0 = std::max(0, top), y1 = std::min(t.h, top + b.h);
+    const int y0 = std::max(first_row(t), top), y1 = std::min(end_row(t), top + b.h);
     const int cx0 = std::max(0, left) - left, cx1 = std::min(t.w, left + b.w) - left;  // in the block
     if (cx0 >= cx1) return;
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -871,48 +882,103 @@ void by_op(BlitOp op, bool soft, Fn&& fn) {
 
 }  // namespace
 
+void ready_runs(const BlitFrame& f) {
+    if (f.runs && !f.runs->built) build_runs(f);
+}
+
 void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const BlitInk& ink) {
     if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
-    if (f.runs && !f.runs->built) build_runs(f);
+    ready_runs(f);
     const Mix m = mix_of(ink, f.soft);
     by_op(ink.op, f.soft, [&](auto op, auto soft) {
         upright<decltype(op)::value, decltype(soft)::value>(t, f, left, top, m);
     });
 }
 
-void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
-                 const BlitInk& ink) {
-    if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return;
-    if (f.runs && !f.runs->built) build_runs(f);
-    if (!std::isfinite(rot) || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0.0 || sy == 0.0) return;
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    const Mix m = mix_of(ink, f.soft);
+namespace {
+
+// A plan with its block, or, when `peeking`, only what the cache already
+// holds under the draw's own key: found by reading it alone, so that threads
+// may plan together (unresolved then when the cache would have to make or
+// name something).
+template <bool peeking>
+MappedPlan plan(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
+                const BlitInk& ink) {
+    using Way = MappedPlan::Way;
+    MappedPlan p;
+    if (!t.px || !f.argb || f.w <= 0 || f.h <= 0) return p;
+    if constexpr (!peeking) ready_runs(f);
+    if (!std::isfinite(rot) || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0.0 || sy == 0.0) return p;
+    if (!std::isfinite(x) || !std::isfinite(y)) return p;
+    auto with = [&](const BlitCache::Block& b) {
+        p.way = Way::block;
+        p.block = b;
+        p.row0 = static_cast<int>(y) + b.oy, p.row1 = p.row0 + b.h;
+        return p;
+    };
     const int q = quarter_of(rot);
     // Blend and add touch only opaque pixels, so a block drawn by its runs
     // leaves the rest as the direct draw does.
-    if (f.cache && f.runs && !f.soft && skips_clear(ink.op) && whole(x) && whole(y)) {
+    if (f.cache && f.runs && f.runs->built && !f.soft && skips_clear(ink.op) && whole(x) && whole(y)) {
         const BlitCache::Block* b = nullptr;
-        Unkept u;
         if (q >= 0) {
-            b = quarter_block(f, q, sx, sy, u);
+            if constexpr (peeking) {
+                if (!f.cache->peek(by_scale_key(f, q, sx, sy), p.block)) return {Way::unresolved};
+                return with(p.block);
+            }
+            b = quarter_block(f, q, sx, sy);
         } else {
             MappedBox mb;
-            if (!mapped_box(f, x, y, rot, sx, sy, true, mb)) return;
-            if (std::max(0, mb.x0) > std::min(t.w - 1, mb.x1) || std::max(0, mb.y0) > std::min(t.h - 1, mb.y1)) return;
-            b = mapped_block(f, x, y, rot, sx, sy, mb, u);
+            if (!mapped_box(f, x, y, rot, sx, sy, true, mb)) return p;
+            if (std::max(0, mb.x0) > std::min(t.w - 1, mb.x1) || std::max(0, mb.y0) > std::min(t.h - 1, mb.y1))
+                return p;
+            if constexpr (peeking) {
+                if (mapped_keeps(mb)) {
+                    if (!f.cache->peek(mapped_key(f, x, y, rot, sx, sy, mb), p.block)) return {Way::unresolved};
+                    return with(p.block);
+                }
+            } else {
+                b = mapped_block(f, x, y, rot, sx, sy, mb);
+            }
         }
-        if (b) {
-            if (ink.op == BlitOp::blend) return draw_block<BlitOp::blend>(t, *b, x, y, m);
-            return draw_block<BlitOp::add>(t, *b, x, y, m);
-        }
-        if (u.px) {
-            // Its clear pixels change nothing: drawn as a frame without runs.
-            const BlitFrame r{u.px, u.w, u.w, u.h, 0, 0, nullptr};
-            const int left = static_cast<int>(x) + u.ox, top = static_cast<int>(y) + u.oy;
-            if (ink.op == BlitOp::blend) return upright<BlitOp::blend, false>(t, r, left, top, m);
-            return upright<BlitOp::add, false>(t, r, left, top, m);
-        }
+        if (b) return with(*b);
     }
+    // Drawn directly: the rows the frame's farthest corner from the handle
+    // reaches, turned any way, with a pixel to spare (a filtered glyph reads
+    // half a texel out).
+    const double u = std::max(std::abs(f.hx), std::abs(f.w - f.hx));
+    const double v = std::max(std::abs(f.hy), std::abs(f.h - f.hy));
+    const double reach = std::sqrt(u * u + v * v) * std::max(std::abs(sx), std::abs(sy)) + 2.0;
+    p.way = Way::direct;
+    p.row0 = static_cast<int>(std::floor(std::max(y - reach, -1e9)));
+    p.row1 = static_cast<int>(std::ceil(std::min(y + reach, 1e9))) + 1;
+    return p;
+}
+
+}  // namespace
+
+MappedPlan plan_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx,
+                       double sy, const BlitInk& ink) {
+    return plan<false>(t, f, x, y, rot, sx, sy, ink);
+}
+
+MappedPlan peek_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx,
+                       double sy, const BlitInk& ink) {
+    return plan<true>(t, f, x, y, rot, sx, sy, ink);
+}
+
+void draw_planned(const BlitTarget& t, const MappedPlan& p, const BlitFrame& f, double x, double y, double rot,
+                  double sx, double sy, const BlitInk& ink) {
+    const Mix m = mix_of(ink, f.soft);
+    switch (p.way) {
+        case MappedPlan::Way::nothing:
+        case MappedPlan::Way::unresolved: return;
+        case MappedPlan::Way::block:
+            if (ink.op == BlitOp::blend) return draw_block<BlitOp::blend>(t, p.block, x, y, m);
+            return draw_block<BlitOp::add>(t, p.block, x, y, m);
+        case MappedPlan::Way::direct: break;
+    }
+    const int q = quarter_of(rot);
     by_op(ink.op, f.soft, [&](auto op, auto soft) {
         if (q >= 0) {
             quarter<decltype(op)::value, decltype(soft)::value>(t, f, x, y, q, sx, sy, m);
@@ -922,11 +988,16 @@ void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, do
     });
 }
 
+void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
+                 const BlitInk& ink) {
+    draw_planned(t, plan_mapped(t, f, x, y, rot, sx, sy, ink), f, x, y, rot, sx, sy, ink);
+}
+
 void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const BlitInk& ink) {
     if (!t.px || w <= 0 || h <= 0) return;
-    const int x0 = std::max(0, left), y0 = std::max(0, top);
+    const int x0 = std::max(0, left), y0 = std::max(first_row(t), top);
     const int x1 = static_cast<int>(std::min<int64_t>(t.w, int64_t{left} + w));
-    const int y1 = static_cast<int>(std::min<int64_t>(t.h, int64_t{top} + h));
+    const int y1 = static_cast<int>(std::min<int64_t>(end_row(t), int64_t{top} + h));
     if (x0 >= x1 || y0 >= y1) return;
     // A mask fill is solid: the rectangle is opaque, whatever the alpha.
     BlitInk k = ink;
@@ -953,24 +1024,26 @@ constexpr size_t words_an_entry = 128;  // entries are sized for blocks of this 
 
 BlitCache::BlitCache(size_t budget, uint64_t min_idle) : budget_(std::max<size_t>(budget, 64 << 10)), min_idle_(min_idle) {
     // Every table at its full size now: the cache never grows while the game runs.
-    const size_t per_entry = sizeof(Entry) + 4 * sizeof(uint32_t) + words_an_entry * sizeof(uint32_t);
+    const size_t per_entry = sizeof(Entry) + 5 * sizeof(uint32_t) + words_an_entry * sizeof(uint32_t);
     const size_t fixed = seen_slots * sizeof(uint32_t);
     const size_t n = (budget_ - fixed) / per_entry;
     entries_.resize(n);
     free_.reserve(n);
     for (size_t i = n; i-- > 0;) free_.push_back(static_cast<uint32_t>(i));
     order_.reserve(n);
+    idle_.reserve(n);
     size_t slots = 1;
     while (slots < 2 * n) slots *= 2;
     slots_.assign(slots, 0u);  // never over half full
     seen_.assign(seen_slots, 0u);
-    const size_t used = n * (sizeof(Entry) + 2 * sizeof(uint32_t)) + slots * sizeof(uint32_t) + fixed;
+    const size_t used = n * (sizeof(Entry) + 3 * sizeof(uint32_t)) + slots * sizeof(uint32_t) + fixed;
     arena_.assign((budget_ - std::min(used, budget_)) / sizeof(uint32_t), 0u);
 }
 
 size_t BlitCache::bytes() const {
     return arena_.capacity() * sizeof(uint32_t) + entries_.capacity() * sizeof(Entry) +
-           (free_.capacity() + slots_.capacity() + order_.capacity() + seen_.capacity()) * sizeof(uint32_t);
+           (free_.capacity() + slots_.capacity() + order_.capacity() + idle_.capacity() + seen_.capacity()) *
+               sizeof(uint32_t);
 }
 
 uint32_t BlitCache::hash_of(const Key& k) {
@@ -1005,20 +1078,6 @@ uint32_t BlitCache::slot_of(const Key& k, uint32_t h) const {
     }
 }
 
-void BlitCache::unlink(uint32_t i) {
-    Entry& e = entries_[i];
-    (e.prev == none ? head_ : entries_[e.prev].next) = e.next;
-    (e.next == none ? tail_ : entries_[e.next].prev) = e.prev;
-    e.prev = e.next = none;
-}
-
-void BlitCache::push_front(uint32_t i) {
-    Entry& e = entries_[i];
-    e.prev = none, e.next = head_;
-    (head_ == none ? tail_ : entries_[head_].prev) = i;
-    head_ = i;
-}
-
 // Out of the slots by shifting back the entries after it (linear probing
 // keeps no tombstones); its words stay as garbage until the arena closes up.
 void BlitCache::drop(uint32_t i) {
@@ -1034,7 +1093,6 @@ void BlitCache::drop(uint32_t i) {
         }
     }
     slots_[hole] = 0;
-    unlink(i);
     garbage_ += e.words;
     e.live = false;
     --count_;
@@ -1044,6 +1102,7 @@ void BlitCache::drop(uint32_t i) {
 
 // The live blocks moved down to the arena's start, in their order there.
 void BlitCache::close_up() {
+    ++moves_;
     order_.clear();
     for (uint32_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].live && entries_[i].names == none) order_.push_back(i);
@@ -1062,30 +1121,56 @@ void BlitCache::close_up() {
 // Room for a block of `words` and an entry: blocks unused long enough go,
 // and the arena closes up once what has gone is worth moving the rest for.
 bool BlitCache::make_room(size_t words) {
-    auto idle = [&] { return tail_ != none && clock_ - entries_[tail_].used >= min_idle_; };
-    while (free_.empty() && idle()) drop(tail_);
-    if (free_.empty() || words > arena_.size()) return false;
+    while (free_.empty())
+        if (!drop_oldest_idle()) return false;
+    if (words > arena_.size()) return false;
     if (top_ + words <= arena_.size()) return true;
     // Enough to make closing up pay: an eighth of the arena, or all that can go.
-    while (idle() && (garbage_ < arena_.size() / 8 || arena_.size() - top_ + garbage_ < words)) drop(tail_);
+    while (garbage_ < arena_.size() / 8 || arena_.size() - top_ + garbage_ < words)
+        if (!drop_oldest_idle()) break;
     if (arena_.size() - top_ + garbage_ < words) return false;
     close_up();
     return true;
 }
 
-const BlitCache::Block* BlitCache::view(const Entry& e) {
+// Entries are only stamped when used (threads peeking together could not
+// keep a list in order), so the unused ones are found by a look over them
+// all, kept oldest last and taken one by one: one look serves many drops.
+bool BlitCache::drop_oldest_idle() {
+    auto idle = [&](uint32_t i) { return entries_[i].live && clock_ - entries_[i].used >= min_idle_; };
+    while (!idle_.empty() && !idle(idle_.back())) idle_.pop_back();  // used again, or gone with its block
+    if (idle_.empty()) {
+        // Nothing new can have become idle before the clock moves on.
+        if (idle_scan_ == clock_ && clock_ != 0) return false;
+        idle_scan_ = clock_;
+        for (uint32_t i = 0; i < entries_.size(); ++i)
+            if (idle(i)) idle_.push_back(i);
+        std::sort(idle_.begin(), idle_.end(), [&](uint32_t a, uint32_t b) {
+            return entries_[a].used != entries_[b].used ? entries_[a].used > entries_[b].used : a > b;
+        });
+        if (idle_.empty()) return false;
+    }
+    drop(idle_.back());
+    idle_.pop_back();
+    return true;
+}
+
+BlitCache::Block BlitCache::block_at(const Entry& e) const {
     const uint32_t* row_run = arena_.data() + e.at;
     const uint32_t h = static_cast<uint32_t>(e.h);
-    view_ = {e.ox, e.oy, e.w, e.h, row_run, row_run + h + 1, row_run + 2 * h + 1, row_run + 2 * h + 1 + e.runs};
+    return {e.ox, e.oy, e.w, e.h, row_run, row_run + h + 1, row_run + 2 * h + 1, row_run + 2 * h + 1 + e.runs};
+}
+
+const BlitCache::Block* BlitCache::view(const Entry& e) {
+    view_ = block_at(e);
     return &view_;
 }
 
-void BlitCache::touch(uint32_t i) {
-    entries_[i].used = clock_;
-    if (head_ != i) {
-        unlink(i);
-        push_front(i);
-    }
+// Written only when it changes: threads peeking at the same entry in one
+// pass then share its line instead of taking it from each other.
+void BlitCache::touch(uint32_t i) const {
+    std::atomic_ref<uint64_t> used(const_cast<uint64_t&>(entries_[i].used));
+    if (used.load(std::memory_order_relaxed) != clock_) used.store(clock_, std::memory_order_relaxed);
 }
 
 uint32_t BlitCache::block_of(uint32_t i) const {
@@ -1115,6 +1200,17 @@ const BlitCache::Block* BlitCache::find(const Key& k) {
     return b == none ? nullptr : view(entries_[b]);
 }
 
+bool BlitCache::peek(const Key& k, Block& out) const {
+    const uint32_t e = slots_[slot_of(k, hash_of(k))];
+    if (e == 0) return false;
+    const uint32_t b = block_of(e - 1);
+    if (b == none) return false;  // dropped by the next lookup that finds it
+    touch(e - 1);
+    if (b != e - 1) touch(b);
+    out = block_at(entries_[b]);
+    return true;
+}
+
 const BlitCache::Block* BlitCache::share(const Key& k, const Key& to) {
     const uint32_t b = lookup(to);
     if (b == none) return nullptr;
@@ -1132,7 +1228,6 @@ const BlitCache::Block* BlitCache::share(const Key& k, const Key& to) {
     e.used = clock_;
     e.live = true;
     slots_[slot_of(k, h)] = i + 1;
-    push_front(i);
     ++count_;
     ++names_;
     return found;
@@ -1198,7 +1293,6 @@ const BlitCache::Block* BlitCache::keep(const Key& k, int ox, int oy, int w, int
     e.live = true;
     top_ += words;
     slots_[slot_of(k, e.hash)] = i + 1;
-    push_front(i);
     ++count_;
     return view(e);
 }

@@ -18,11 +18,14 @@
 
 namespace zp {
 
-// A 32-bit 0x00RRGGBB picture, `pitch` pixels a row.
+// A 32-bit 0x00RRGGBB picture, `pitch` pixels a row. Drawing touches only
+// its rows [row0, row1): a band of it, drawn as the whole picture would be
+// there (where a turned frame's mapping starts does not move with the band).
 struct BlitTarget {
     uint32_t* px = nullptr;
     int pitch = 0;
     int w = 0, h = 0;
+    int row0 = 0, row1 = 1 << 30;
 };
 
 // The opaque runs of each row of one frame, for copying masked frames.
@@ -48,7 +51,8 @@ struct FrameRuns {
 // least recently used go once unused for a while (so a set of mappings
 // larger than the arena, asked for in turn every pass, keeps the part that
 // fits instead of each pushing out the next), and the arena is closed up
-// when enough of it has gone.
+// when enough of it has gone. Any number of threads may peek at once while
+// no thread calls anything else.
 class BlitCache {
 public:
     static constexpr size_t default_budget = size_t{1536} << 10;
@@ -78,6 +82,13 @@ public:
 
     // The block of `k`, or null when there is none; good until the next call.
     const Block* find(const Key& k);
+    // As find, but only reading (nothing is made, named or dropped), into
+    // `out`, good until a block moves (moves()); false when there is none.
+    bool peek(const Key& k, Block& out) const;
+    // Counted up whenever blocks move in the arena.
+    uint64_t moves() const { return moves_; }
+    // Peeks count as lookups once they are over: `n` of them.
+    void peeked(uint64_t n) { clock_ += n; }
     // The block of `to`, which `k` names from now on too (many mappings make
     // the same pixels: sparks each of their own scale share a few dozen
     // blocks); null, and nothing named, when `to` has none.
@@ -100,8 +111,7 @@ private:
         int32_t ox = 0, oy = 0, w = 0, h = 0;
         uint32_t at = 0, words = 0, runs = 0;  // where its words lie in the arena, how many, its runs
         uint32_t hash = 0;
-        uint64_t used = 0;
-        uint32_t prev = none, next = none;  // the list by use, most recent first
+        uint64_t used = 0;                  // the clock when last looked up (peeks store it together)
         uint32_t made = 0;                  // which block this entry holds: new at every keep
         uint32_t names = none, names_made = 0;  // a second name's: the entry of its block, and when made
         bool live = false;
@@ -110,15 +120,15 @@ private:
     static constexpr size_t seen_slots = 4096;
     static uint32_t hash_of(const Key& k);
     uint32_t slot_of(const Key& k, uint32_t h) const;  // the slot holding k, or the empty one where it would go
-    void unlink(uint32_t i);
-    void push_front(uint32_t i);
     void drop(uint32_t i);
-    void touch(uint32_t i);
+    void touch(uint32_t i) const;
+    bool drop_oldest_idle();  // false when no entry has been unused long enough
     uint32_t block_of(uint32_t i) const;  // the entry holding entry i's block, or none when it has gone
     uint32_t lookup(const Key& k);        // the entry holding k's block, touched; none when there is none
     bool make_room(size_t words);
     void close_up();
     const Block* view(const Entry& e);
+    Block block_at(const Entry& e) const;
 
     size_t budget_;
     uint64_t min_idle_;
@@ -133,7 +143,9 @@ private:
     std::vector<uint32_t> free_;   // entries not in use
     std::vector<uint32_t> slots_;  // open addressing: entry + 1, 0 empty
     std::vector<uint32_t> order_;  // for closing up: the live entries by place
-    uint32_t head_ = none, tail_ = none;
+    std::vector<uint32_t> idle_;   // entries unused for long enough when last looked for, oldest last
+    uint64_t idle_scan_ = 0;       // the clock then
+    uint64_t moves_ = 0;
     std::vector<uint32_t> seen_;  // hashes of mappings asked for once
     Block view_;
 };
@@ -156,6 +168,10 @@ struct BlitInk {
     uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
+// The frame's runs built, if it keeps them: done before it is drawn where
+// other threads draw it too.
+void ready_runs(const BlitFrame& f);
+
 // The frame upright at scale 1 with its top-left corner at (left, top).
 void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, const BlitInk& ink);
 // The frame with its handle at (x, y), turned `rot` degrees clockwise and
@@ -163,6 +179,28 @@ void blit_upright(const BlitTarget& t, const BlitFrame& f, int left, int top, co
 // placed at whole points; a scaled line of text keeps its fraction.
 void blit_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx, double sy,
                  const BlitInk& ink);
+// A turned or scaled draw as blit_mapped takes it, once its frame's runs are
+// built and the cache asked: nothing to draw, a kept block to copy, or the
+// mapping drawn directly; and the rows it may touch, [row0, row1). Drawing
+// it then only reads the frame and the block.
+struct MappedPlan {
+    enum class Way : uint8_t { nothing, block, direct, unresolved };
+    Way way = Way::nothing;
+    BlitCache::Block block;  // a copy: the cache's own view lasts until its next call
+    int row0 = 0, row1 = 0;
+};
+MappedPlan plan_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx,
+                       double sy, const BlitInk& ink);
+// The same plan where the cache already holds the draw's block under its
+// own key, or where it needs none, found by only reading the cache (any
+// number of threads at once, the frame's runs built before); unresolved
+// where plan_mapped would make or name one.
+MappedPlan peek_mapped(const BlitTarget& t, const BlitFrame& f, double x, double y, double rot, double sx,
+                       double sy, const BlitInk& ink);
+// The planned draw, its block still where it was (no block moved since).
+void draw_planned(const BlitTarget& t, const MappedPlan& p, const BlitFrame& f, double x, double y, double rot,
+                  double sx, double sy, const BlitInk& ink);
+
 // The rectangle of w x h pixels at (left, top) in the ink's colour; mask
 // and solid fill it opaque, the others blend as a frame's pixels would.
 void fill_upright(const BlitTarget& t, int left, int top, int w, int h, const BlitInk& ink);
