@@ -164,7 +164,7 @@ void DrawQueue::take_items(bool helper) {
         // The claim was made in the job that is running (the job is part of
         // what was compared): its picture and draws stay as they are until
         // every item of it is done.
-        if (job_kind_ == Job::peek) {
+        if (job_kind_.load(std::memory_order_relaxed) == Job::peek) {
             const size_t from = static_cast<size_t>(next) * peeks_an_item;
             const size_t to = std::min(draws_.size(), from + peeks_an_item);
             for (size_t i = from; i < to; ++i) plan(i, true);
@@ -187,11 +187,11 @@ void DrawQueue::work() {
         seen = wake_.load(std::memory_order_acquire);
         if (stopping_.load()) return;
         // A flush's second job follows its first within microseconds: it
-        // is watched for, not slept for.
+        // is watched for, not slept for. Nothing follows the second.
         for (;;) {
             take_items(true);
             const auto more = [&] { return wake_.load(std::memory_order_acquire) != seen || stopping_.load(); };
-            if (!watch(microseconds(100), more)) break;
+            if (job_kind_.load(std::memory_order_relaxed) == Job::bands || !watch(microseconds(100), more)) break;
             seen = wake_.load(std::memory_order_acquire);
             if (stopping_.load()) return;
         }
@@ -199,7 +199,7 @@ void DrawQueue::work() {
 }
 
 void DrawQueue::run(Job job, int items) {
-    job_kind_ = job;
+    job_kind_.store(job, std::memory_order_relaxed);
     items_done_.store(0, std::memory_order_relaxed);
     ++job_;
     claims_.store(claim_of(job_, items, 0), std::memory_order_release);

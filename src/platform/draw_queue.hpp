@@ -95,7 +95,7 @@ private:
     // job << 32 | items << 16 | next item, so that a claim can only be for
     // the job it was made in.
     BlitTarget job_target_;
-    Job job_kind_ = Job::peek;
+    std::atomic<Job> job_kind_{Job::peek};
     uint32_t job_ = 0;
     std::atomic<uint64_t> claims_{0};
     std::atomic<int> items_done_{0};
