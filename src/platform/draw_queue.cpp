@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -94,12 +93,11 @@ void DrawQueue::fill(int left, int top, int w, int h, const BlitInk& ink) {
     rows_.push_back({top, static_cast<int>(std::min<int64_t>(int64_t{top} + h, int64_t{1} << 30))});
 }
 
+// A solid fill of the whole picture: nothing drawn before it shows.
 void DrawQueue::clear(uint32_t rgb) {
-    // Nothing drawn before a clear shows.
     drop();
-    Draw& d = draws_.emplace_back();
-    d.kind = Kind::clear, d.rgb = rgb;
-    rows_.push_back({0, 1 << 30});
+    const auto channel = [rgb](int shift) { return static_cast<uint8_t>(rgb >> shift); };
+    fill(0, 0, 1 << 30, 1 << 30, {BlitOp::none, channel(16), channel(8), channel(0), 255});
 }
 
 void DrawQueue::drop() {
@@ -128,16 +126,6 @@ void DrawQueue::draw_one(const BlitTarget& t, const Draw& d) const {
         case Kind::mapped:
         case Kind::cached: return draw_planned(t, d.plan, d.f, d.x, d.y, d.rot, d.sx, d.sy, d.ink);
         case Kind::fill: return fill_upright(t, d.left, d.top, d.w, d.h, d.ink);
-        case Kind::clear:
-            for (int y = std::max(0, t.row0), end = std::min(t.h, t.row1); y < end; ++y) {
-                uint32_t* row = t.px + static_cast<size_t>(y) * t.pitch;
-                if (d.rgb == 0) {
-                    std::memset(row, 0, static_cast<size_t>(t.w) * sizeof(uint32_t));
-                } else {
-                    std::fill_n(row, t.w, d.rgb);
-                }
-            }
-            return;
     }
 }
 

@@ -54,13 +54,12 @@ public:
     const BlitCache& cache() const { return cache_; }
 
 private:
-    enum class Kind : uint8_t { upright, mapped, cached, fill, clear };
+    enum class Kind : uint8_t { upright, mapped, cached, fill };
     struct Draw {
         Kind kind = Kind::upright;
         BlitInk ink;
         BlitFrame f;
         int left = 0, top = 0, w = 0, h = 0;  // upright: where; fill: the rectangle
-        uint32_t rgb = 0;                      // clear
         double x = 0, y = 0, rot = 0, sx = 1, sy = 1;
         MappedPlan plan;  // a turned or scaled frame's, made at the flush
     };

@@ -105,7 +105,7 @@ struct Platform::Impl {
     std::vector<std::unique_ptr<Image>> images;
     // The frame's drawing until its picture is needed: made then, by the
     // frame's own thread or, for a busy one, shared out by bands of rows;
-    // each band keeps the images' frames it draws turned or scaled.
+    // it keeps the images' frames as drawn turned or scaled.
     mutable DrawQueue queue;
     std::vector<std::unique_ptr<Font>> fonts;
     int font = -1;

@@ -177,7 +177,8 @@ TEST(draw_queue_test, a_turned_frame_cut_by_a_band_keeps_its_pixels) {
         }
 }
 
-// A clear hides what came before it; a flush of nothing leaves the picture.
+// A clear hides what came before it; a flush draws what it holds once, so
+// a flush of nothing leaves the picture as it is.
 TEST(draw_queue_test, a_clear_starts_the_picture_again) {
     Sheet sheet;
     DrawQueue q(2);
@@ -190,6 +191,7 @@ TEST(draw_queue_test, a_clear_starts_the_picture_again) {
     std::fill(want.px.begin(), want.px.end(), 0x000102u);
     zp::blit_upright(want.target(), sheet.sprite(), 40, 44, {});
     EXPECT_EQ(p.rgb(), want.rgb());
+    p.px[5] = want.px[5] = 0x00FF00;
     q.flush(p.target());
     EXPECT_EQ(p.rgb(), want.rgb());
 }
