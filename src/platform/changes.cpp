@@ -46,11 +46,11 @@ int last_difference(const uint32_t* a, const uint32_t* b, int w) {
 
 }  // namespace
 
-int copy_changes(const uint32_t* from, int from_pitch, uint32_t* to, int to_pitch, int w, int h, ChangedBox* boxes) {
-    int n = 0;
+void copy_changed_rows(const uint32_t* from, int from_pitch, uint32_t* to, int to_pitch, int w, int row0, int row1,
+                       ChangedBox* bands) {
     const size_t row_bytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    for (int band = 0; band < h; band += change_band_rows) {
-        const int end = std::min(band + change_band_rows, h);
+    for (int band = row0; band < row1; band += change_band_rows) {
+        const int end = std::min(band + change_band_rows, row1);
         int x0 = w, x1 = -1, y0 = -1, y1 = -1;
         for (int y = band; y < end; ++y) {
             const uint32_t* a = from + static_cast<size_t>(y) * from_pitch;
@@ -63,9 +63,20 @@ int copy_changes(const uint32_t* from, int from_pitch, uint32_t* to, int to_pitc
             if (y0 < 0) y0 = y;
             y1 = y;
         }
-        if (y0 >= 0) boxes[n++] = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        bands[band / change_band_rows] = y0 >= 0 ? ChangedBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : ChangedBox{};
     }
+}
+
+int gather_boxes(ChangedBox* bands, int count) {
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (bands[i].w > 0) bands[n++] = bands[i];
     return n;
+}
+
+int copy_changes(const uint32_t* from, int from_pitch, uint32_t* to, int to_pitch, int w, int h, ChangedBox* boxes) {
+    copy_changed_rows(from, from_pitch, to, to_pitch, w, 0, h, boxes);
+    return gather_boxes(boxes, change_bands(h));
 }
 
 }  // namespace zp

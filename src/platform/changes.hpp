@@ -21,4 +21,14 @@ inline constexpr int change_bands(int h) { return (h + change_band_rows - 1) / c
 // Afterwards `to` equals `from`.
 int copy_changes(const uint32_t* from, int from_pitch, uint32_t* to, int to_pitch, int w, int h, ChangedBox* boxes);
 
+// The same for rows row0..row1 alone, row0 a band's first: each of their
+// bands writes its box into bands[its number], an empty one (w 0) where
+// nothing changed. Rows of other bands and their boxes are not touched, so
+// threads may take a picture's bands apart.
+void copy_changed_rows(const uint32_t* from, int from_pitch, uint32_t* to, int to_pitch, int w, int row0, int row1,
+                       ChangedBox* bands);
+// The bands' boxes that hold a change moved to the front, in order; returns
+// their count.
+int gather_boxes(ChangedBox* bands, int count);
+
 }  // namespace zp

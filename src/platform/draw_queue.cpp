@@ -157,11 +157,17 @@ void DrawQueue::take_items(bool helper) {
             const size_t to = std::min(draws_.size(), from + peeks_an_item);
             for (size_t i = from; i < to; ++i) plan(i, true);
         } else {
-            draw_rows(job_target_, next * band_rows, (next + 1) * band_rows);
+            const int row0 = next * band_rows, row1 = std::min(job_target_.h, row0 + band_rows);
+            draw_rows(job_target_, row0, row1);
+            tell(row0, row1);
         }
         if (helper) helped_.fetch_add(1, std::memory_order_relaxed);
         items_done_.fetch_add(1, std::memory_order_release);
     }
+}
+
+void DrawQueue::tell(int row0, int row1) const {
+    if (job_then_ && *job_then_) (*job_then_)(row0, row1);
 }
 
 void DrawQueue::work() {
@@ -205,22 +211,28 @@ void DrawQueue::run(Job job, int items) {
     }
 }
 
-void DrawQueue::flush(const BlitTarget& t) {
-    if (draws_.empty()) return;
+void DrawQueue::flush(const BlitTarget& t, const RowsDrawn& then) {
     if (!t.px || t.h <= 0) return drop();
+    job_target_ = t;
+    job_then_ = &then;
+    const auto in_turn = [&] {
+        draw_in_turn(t);
+        tell(0, t.h);
+        drop();
+    };
+    if (draws_.empty()) return in_turn();
     const auto start = std::chrono::steady_clock::now();
     const auto took_ms = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
-    job_target_ = t;
     helped_last_ = 0;
     const int bands = (t.h + band_rows - 1) / band_rows;
     const int peek_items = static_cast<int>((draws_.size() + peeks_an_item - 1) / peeks_an_item);
     if (threads_ <= 1 || draws_.size() < shared_from_ || last_ms_ < shared_from_ms_ || bands > 0xFFFF ||
         peek_items > 0xFFFF) {
-        draw_in_turn(t);
+        in_turn();
         last_ms_ = took_ms();
-        return drop();
+        return;
     }
     if (helpers_.empty()) {
         helpers_.reserve(static_cast<size_t>(threads_ - 1));
@@ -238,10 +250,7 @@ void DrawQueue::flush(const BlitTarget& t) {
         // nothing more is made; one more move and they are drawn in turn.
         const uint64_t again = cache_.moves();
         for (size_t i = 0; i < draws_.size(); ++i) plan(i, false);
-        if (cache_.moves() != again) {
-            draw_in_turn(t);
-            return drop();
-        }
+        if (cache_.moves() != again) return in_turn();
     }
     run(Job::bands, bands);
     helped_last_ = helped_.load(std::memory_order_relaxed);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -38,8 +39,14 @@ public:
     void fill(int left, int top, int w, int h, const BlitInk& ink);
     void clear(uint32_t rgb);
 
-    // Everything kept drawn onto t; returns once it is.
-    void flush(const BlitTarget& t);
+    // Told of rows row0..row1 of the picture once they are drawn, on the
+    // thread that drew them; every row is told of once a flush, in whole
+    // bands of band_rows but the last.
+    using RowsDrawn = std::function<void(int row0, int row1)>;
+
+    // Everything kept drawn onto t; returns once it is, and `then` has been
+    // told of every row.
+    void flush(const BlitTarget& t, const RowsDrawn& then = {});
     // Everything kept forgotten (the picture it was for has gone).
     void drop();
     bool empty() const { return draws_.empty(); }
@@ -78,6 +85,7 @@ private:
     void draw_in_turn(const BlitTarget& t);
     void run(Job job, int items);  // shared out, this thread taking part; returns when all are done
     void take_items(bool helper);  // items of the running job until none is left
+    void tell(int row0, int row1) const;
     void work();                   // a helper thread's life
     void stop_helpers();
 
@@ -94,6 +102,7 @@ private:
     // job << 32 | items << 16 | next item, so that a claim can only be for
     // the job it was made in.
     BlitTarget job_target_;
+    const RowsDrawn* job_then_ = nullptr;
     std::atomic<Job> job_kind_{Job::peek};
     uint32_t job_ = 0;
     std::atomic<uint64_t> claims_{0};

@@ -298,13 +298,21 @@ bool Platform::Impl::open_framebuffer(int w, int h) {
     return true;
 }
 
-// What changed in the picture since `to` took it, copied into `to` (w x h
-// pixels, pitch in pixels), with its boxes in `changed`; all of it when what
-// is shown is not known to be the picture. Returns the count of boxes.
+// The picture drawn, and what changed in it since `to` took it copied into
+// `to` (w x h pixels, pitch in pixels), with its boxes in `changed`; all of
+// it when what is shown is not known to be the picture. Returns the count
+// of boxes. Each band of rows is compared as soon as it is drawn, by the
+// thread that drew it, while its rows are still in that core's cache.
 int Platform::Impl::take_changes(uint32_t* to, int to_pitch) {
     const auto* from = static_cast<const uint32_t*>(surface->pixels);
     const int from_pitch = surface->pitch / 4;
-    if (!show_all) return copy_changes(from, from_pitch, to, to_pitch, gw, gh, changed.data());
+    if (!show_all) {
+        queue.flush(target(), [&](int row0, int row1) {
+            copy_changed_rows(from, from_pitch, to, to_pitch, gw, row0, row1, changed.data());
+        });
+        return gather_boxes(changed.data(), static_cast<int>(changed.size()));
+    }
+    drawn();
     for (int y = 0; y < gh; ++y)
         std::memcpy(to + static_cast<size_t>(y) * to_pitch, from + static_cast<size_t>(y) * from_pitch,
                     static_cast<size_t>(gw) * sizeof(uint32_t));
@@ -321,7 +329,10 @@ void Platform::Impl::show_changes() {
     SDL_Surface* fb = SDL_GetWindowSurface(window);
     if (fb != shown) show_all = true;  // the window made itself a new one
     shown = fb;
-    if (!fb || fb->w != gw || fb->h != gh) return pacer.wait();
+    if (!fb || fb->w != gw || fb->h != gh) {
+        drawn();
+        return pacer.wait();
+    }
     const int n = take_changes(static_cast<uint32_t*>(fb->pixels), fb->pitch / 4);
     for (int i = 0; i < n; ++i) sent[i] = {changed[i].x, changed[i].y, changed[i].w, changed[i].h};
     pacer.wait();
@@ -332,9 +343,11 @@ void Platform::Impl::show_changes() {
 // that at the deadline only the present is left.
 void Platform::flip() {
     Impl& m = *im_;
-    m.drawn();
     if (m.shown) return m.show_changes();
-    if (!m.renderer || !m.screen) return;
+    if (!m.renderer || !m.screen) {
+        m.drawn();
+        return;
+    }
     // Only what changed goes up, and an unchanged picture not at all: a
     // renderer's upload and present cost a third of a core when GL runs on
     // the processor.

@@ -66,17 +66,23 @@ TEST(changes_test, boxes_hold_exactly_the_changed_pixels_of_each_band) {
 }
 
 // Random sparse changes of a picture whose height is no whole number of
-// bands: the window ends equal to the picture, each changed pixel lies in its
-// band's box, and each box's edges touch a changed pixel.
+// bands, a third of the bands unchanged each round: the window ends equal to
+// the picture, each changed pixel lies in its band's box, and each box's
+// edges touch a changed pixel (a box left from the round before would not).
 TEST(changes_test, random_changes_all_arrive_in_tight_boxes) {
     std::mt19937 rng(7);
+    std::vector<ChangedBox> kept(zp::change_bands(53));
     for (int round = 0; round < 200; ++round) {
         Pixels picture(97, 53, 97, 0), shown(97, 53, 100, 0);
         for (auto& p : picture.px) p = rng() % 3;
         for (int y = 0; y < 53; ++y)
-            for (int x = 0; x < 97; ++x) shown.at(x, y) = rng() % 16 == 0 ? 9 : picture.at(x, y);
+            for (int x = 0; x < 97; ++x)
+                shown.at(x, y) = (y / change_band_rows + round) % 3 != 0 && rng() % 16 == 0 ? 9 : picture.at(x, y);
         Pixels before = shown;
-        const std::vector<ChangedBox> got = changes(picture, shown);
+        // The boxes' room is kept from round to round, as a window's is.
+        const int n = zp::copy_changes(picture.px.data(), picture.pitch, shown.px.data(), shown.pitch, 97, 53,
+                                       kept.data());
+        const std::vector<ChangedBox> got(kept.begin(), kept.begin() + n);
         ASSERT_TRUE(same_picture(picture, shown));
         for (const ChangedBox& b : got) {
             ASSERT_EQ(b.y / change_band_rows, (b.y + b.h - 1) / change_band_rows);

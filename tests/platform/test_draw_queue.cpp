@@ -2,10 +2,12 @@
 // must come out as the same draws made one by one straight into the picture.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/changes.hpp"
 #include "platform/draw_queue.hpp"
 
 namespace {
@@ -121,7 +123,10 @@ struct Case {
 
 // Several passes, so that mappings are first drawn directly, then kept, then
 // drawn from the cache; a cache too small for them all makes room as it
-// plans, moving the blocks that earlier plans found.
+// plans, moving the blocks that earlier plans found. Each band, once drawn,
+// is copied where it changed into a window's picture, as the flip does: every
+// row is told of once, drawn, and the window ends as the frame with the
+// boxes a comparison of the whole picture would give.
 TEST(draw_queue_test, a_frame_drawn_by_bands_is_the_frame_drawn_draw_by_draw) {
     const Case cases[] = {{"one thread", 1, zp::BlitCache::default_budget, zp::BlitCache::default_min_idle},
                           {"four threads", 4, zp::BlitCache::default_budget, zp::BlitCache::default_min_idle},
@@ -133,16 +138,33 @@ TEST(draw_queue_test, a_frame_drawn_by_bands_is_the_frame_drawn_draw_by_draw) {
         const uint64_t moves = q.cache().moves();
         q.set_shared_from(1, 0.0);
         int helped = 0;
+        Picture shown;
+        std::vector<zp::ChangedBox> bands(zp::change_bands(ph));  // kept from frame to frame, as the flip's
         for (int pass = 0; pass < 12; ++pass) {
             const std::vector<Draw> draws = busy_frame(pass, 900);
             Picture want;
             std::fill(want.px.begin(), want.px.end(), 0x203040u);
             draw_directly(want, sheet, draws);
-            Picture got;
+            Picture got, before = shown;
             queue_up(q, sheet, draws);
-            q.flush(got.target());
+            std::vector<std::atomic<int>> told(ph);
+            q.flush(got.target(), [&](int row0, int row1) {
+                for (int y = row0; y < row1; ++y) told[y].fetch_add(1);
+                zp::copy_changed_rows(got.px.data(), pw, shown.px.data(), pw, pw, row0, row1, bands.data());
+            });
             EXPECT_TRUE(q.empty());
             ASSERT_EQ(got.rgb(), want.rgb()) << "pass " << pass;
+            for (int y = 0; y < ph; ++y) ASSERT_EQ(told[y].load(), 1) << "pass " << pass << ", row " << y;
+            ASSERT_EQ(shown.px, got.px) << "pass " << pass;
+            std::vector<zp::ChangedBox> whole(bands.size());
+            const int n = zp::copy_changes(got.px.data(), pw, before.px.data(), pw, pw, ph, whole.data());
+            ASSERT_EQ(zp::gather_boxes(bands.data(), static_cast<int>(bands.size())), n) << "pass " << pass;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(bands[i].x, whole[i].x) << "pass " << pass << ", box " << i;
+                EXPECT_EQ(bands[i].y, whole[i].y) << "pass " << pass << ", box " << i;
+                EXPECT_EQ(bands[i].w, whole[i].w) << "pass " << pass << ", box " << i;
+                EXPECT_EQ(bands[i].h, whole[i].h) << "pass " << pass << ", box " << i;
+            }
             helped += q.helped_last();
         }
         if (c.threads == 1) {
