@@ -66,8 +66,7 @@ def window_figures(data):
     nothing to wait for)."""
     paced, unpaced = data["paced"], data["unpaced"]
     gaps = [b[2] - a[2] for a, b in zip(paced, paced[1:])]
-    slept = [p[3] if len(p) > 3 else 0.0 for p in paced]
-    flip = [p[1] - s for p, s in zip(paced, slept)]
+    flip = [p[1] - p[3] for p in paced]
     frame = [p[0] + f for p, f in zip(paced, flip)]
     woken = [u[0] + u[1] for u in unpaced]
     return {

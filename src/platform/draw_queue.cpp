@@ -51,21 +51,12 @@ constexpr uint64_t claim_of(uint32_t job, int items, int next) {
 DrawQueue::DrawQueue(int threads, size_t cache_budget, uint64_t cache_min_idle)
     : cache_(cache_budget, cache_min_idle), threads_(threads_for(threads)) {}
 
-DrawQueue::~DrawQueue() { stop_helpers(); }
-
-void DrawQueue::set_threads(int n) {
-    stop_helpers();
-    threads_ = threads_for(n);
-}
-
-void DrawQueue::stop_helpers() {
+DrawQueue::~DrawQueue() {
     if (helpers_.empty()) return;
     stopping_.store(true);
     wake_.fetch_add(1, std::memory_order_release);
     wake_.notify_all();
     for (std::thread& t : helpers_) t.join();
-    helpers_.clear();
-    stopping_.store(false);
 }
 
 void DrawQueue::upright(const BlitFrame& f, int left, int top, const BlitInk& ink) {

@@ -51,8 +51,6 @@ public:
     void drop();
     bool empty() const { return draws_.empty(); }
 
-    void set_threads(int n);  // as the constructor takes it
-    int threads() const { return threads_; }
     // Frames are shared out when they have at least this many draws and the
     // frame before took at least this long to draw (shared, about twice its
     // time): a menu's few hundred small draws cost less than waking others.
@@ -87,7 +85,6 @@ private:
     void take_items(bool helper);  // items of the running job until none is left
     void tell(int row0, int row1) const;
     void work();                   // a helper thread's life
-    void stop_helpers();
 
     std::vector<Draw> draws_;
     std::vector<Rows> rows_;
